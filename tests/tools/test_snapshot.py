@@ -1,0 +1,176 @@
+"""The snapshot tool: its exit codes, and the pictures it writes of the window and of a page.
+
+Expected colours are typed in from the default palette (RRGGBB) and the effects' formulas."""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+TOOL = None
+
+# Entries of the default palette used below, as (red, green, blue).
+DEFAULT = {
+    0: (0x00, 0x00, 0x00),
+    1: (0x00, 0x00, 0xA8),
+    7: (0xA8, 0xA8, 0xA8),
+    31: (0xFC, 0xFC, 0xFC),
+    32: (0x00, 0x00, 0xFC),
+    47: (0x40, 0xFC, 0x00),
+    112: (0x70, 0x00, 0x00),
+}
+
+
+def read_png(path):
+    """Returns (width, height, bit depth, colour type, rows, palette) of a PNG whose rows use
+    filter 0 (what the tool writes); rows are bytes without the filter byte."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos = 8
+    header = None
+    palette = []
+    idat = b""
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise ValueError("bad CRC in %r" % kind)
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, color_type = header[:4]
+    raw = zlib.decompress(idat)
+    channels = 3 if color_type == 2 else 1
+    row_bytes = (width * depth * channels + 7) // 8
+    rows = []
+    for y in range(height):
+        start = y * (row_bytes + 1)
+        if raw[start] != 0:
+            raise ValueError("row %d uses filter %d" % (y, raw[start]))
+        rows.append(raw[start + 1:start + 1 + row_bytes])
+    return width, height, depth, color_type, rows, palette
+
+
+def rgb_at(rows, x, y):
+    return tuple(rows[y][3 * x:3 * x + 3])
+
+
+def plasma_first_frame_index(px, py):
+    """Palette index of pixel (px, py) after plasma's first frame (t = 0): cell (px div 2,
+    py div 2) drawn last over shared pixels, colour x AND y; rows below 400 never drawn."""
+    if py > 400:
+        return 0
+    return (min(px // 2, 319) & min(py // 2, 199)) & 0xFF
+
+
+class SnapshotTool(unittest.TestCase):
+
+    def run_tool(self, *args):
+        return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=120)
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.out = os.path.join(self.dir.name, "out.png")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_wrong_command_lines_print_usage_and_exit_2(self):
+        cases = [
+            [],
+            ["plasma"],
+            ["plasma", "1"],
+            ["nosuch", "1", self.out],
+            ["starfield", "1", self.out],
+            ["Plasma", "1", self.out],
+            ["plasma", "x", self.out],
+            ["plasma", "-1", self.out],
+            ["plasma", "+1", self.out],
+            ["plasma", "1.5", self.out],
+            ["plasma", "99999999999999999999", self.out],
+            ["plasma", "1", self.out, "extra"],
+            ["plasma", "1", self.out, "--page"],
+            ["plasma", "1", self.out, "--page", "4"],
+            ["plasma", "1", self.out, "--page", "-1"],
+            ["plasma", "1", self.out, "--page", "0", "--page", "1"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result = self.run_tool(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertTrue(result.stderr.startswith("usage: tavlo-snapshot"), result.stderr)
+                self.assertEqual(len(result.stderr.strip().splitlines()), 1)
+                self.assertFalse(os.path.exists(self.out))
+
+    def test_unwritable_output_exits_1_with_a_message(self):
+        for out in [os.path.join(self.dir.name, "no", "such", "dir.png"), self.dir.name]:
+            with self.subTest(out=out):
+                result = self.run_tool("plasma", "0", out)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("cannot write", result.stderr)
+
+    def test_plasma_first_frame_on_the_window(self):
+        result = self.run_tool("plasma", "1", self.out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        width, height, depth, color_type, rows, _ = read_png(self.out)
+        self.assertEqual((width, height, depth, color_type), (640, 480, 8, 2))
+        # (pixel x, pixel y, palette index by the cell formula worked by hand)
+        for px, py, index in [(0, 0, 0), (10, 6, 1), (62, 62, 31), (200, 100, 32),
+                              (95, 127, 47), (638, 398, 7), (639, 400, 7), (300, 401, 0),
+                              (300, 479, 0)]:
+            with self.subTest(pixel=(px, py)):
+                self.assertEqual(plasma_first_frame_index(px, py), index)
+                self.assertEqual(rgb_at(rows, px, py), DEFAULT[index])
+
+    def test_plasma_first_frame_on_page_0_is_indexed_with_the_palette(self):
+        result = self.run_tool("plasma", "1", self.out, "--page", "0")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        width, height, depth, color_type, rows, palette = read_png(self.out)
+        self.assertEqual((width, height, depth, color_type), (640, 480, 8, 3))
+        self.assertEqual(len(palette), 256)
+        for index, rgb in DEFAULT.items():
+            self.assertEqual(palette[index], rgb)
+        for py in range(0, 480, 7):
+            for px in range(0, 640, 5):
+                self.assertEqual(rows[py][px], plasma_first_frame_index(px, py), (px, py))
+
+    def test_no_steps_leaves_the_window_black(self):
+        result = self.run_tool("plasma", "0", self.out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        _, _, _, _, rows, _ = read_png(self.out)
+        self.assertTrue(all(byte == 0 for row in rows for byte in row))
+
+    def test_page_carries_the_colours_that_the_tunnel_changed(self):
+        # 114 steps are the tunnel's ramp: entry n (0 to 111) becomes grey 4 * (n div 3).
+        result = self.run_tool("tunnel", "114", self.out, "--page", "0")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        _, _, _, _, rows, palette = read_png(self.out)
+        for index, grey in [(0, 0), (2, 0), (3, 4), (5, 4), (6, 8), (111, 148)]:
+            self.assertEqual(palette[index], (grey, grey, grey), index)
+        self.assertEqual(palette[112], DEFAULT[112])
+        self.assertTrue(all(byte == 0 for row in rows for byte in row))  # nothing drawn yet
+
+
+def main():
+    global TOOL
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    args, rest = parser.parse_known_args()
+    TOOL = os.path.abspath(args.tool)
+    unittest.main(argv=[sys.argv[0], *rest])
+
+
+if __name__ == "__main__":
+    main()
