@@ -53,6 +53,11 @@ bool BrushTable::RemoveLocked(std::uint32_t id, Entry& removed) {
   return true;
 }
 
+bool BrushTable::AdoptAndRemove(std::uint32_t id, Entry& removed) {
+  Adopt(ThisThreadsSpare());
+  return Remove(id, removed);
+}
+
 void BrushTable::Adopt(Spare& spare) {
   if (BrushTable* previous = spare.table.load(std::memory_order_relaxed)) {
     std::lock_guard guard(previous->lock_);

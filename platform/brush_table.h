@@ -136,6 +136,8 @@ class BrushTable {
 
   std::uint32_t AddLocked(const Entry& entry, bool stock);
   bool RemoveLocked(std::uint32_t id, Entry& removed);
+  // Remove for a thread whose spare is not yet this table's.
+  bool AdoptAndRemove(std::uint32_t id, Entry& removed);
   // Makes `spare` this table's, giving a spare of another table back to that table first.
   void Adopt(Spare& spare);
   // Gives the spare's slot back to the free list and forgets the spare. Under the lock.
@@ -168,7 +170,8 @@ inline bool BrushTable::Remove(std::uint32_t id, Entry& removed) {
   const std::uint32_t slot_plus_one = id & kSlotMask;
   if (slot_plus_one == 0 || slot_plus_one > kMaxSlots) return false;
   Spare& spare = ThisThreadsSpare();
-  if (spare.table.load(std::memory_order_relaxed) != this) Adopt(spare);
+  // Both other ways end in a call of their own, so that this one saves no registers for them.
+  if (spare.table.load(std::memory_order_relaxed) != this) return AdoptAndRemove(id, removed);
   if (spare.slot.load(std::memory_order_relaxed) != kNoSlot) return RemoveLocked(id, removed);
   Slot* s = SlotOf(slot_plus_one - 1);
   if (s == nullptr || s->id.load(std::memory_order_acquire) != id ||

@@ -26,6 +26,8 @@ struct DeviceContext::Derived {
   // and a selected surface stays alive, so these hold until the next surface is selected.
   std::uint8_t* row0 = nullptr;
   std::ptrdiff_t step = 0;
+  // The surface's bounds within the clip rectangle: what a fill may touch.
+  Rect limit;
 
   // The selected palette's entries as 32-bit pixel words, as they were when it was realised.
   std::vector<std::uint32_t> palette_words;
@@ -61,11 +63,17 @@ struct DeviceContext::Derived {
            (!brush_uses_background || (brush_background == background && brush_mode == mode));
   }
 
-  void SurfaceChanged(Surface* surface) {
+  void SurfaceChanged(Surface* surface, const std::optional<Rect>& clip) {
     row0 = surface ? surface->Row(0) : nullptr;
+    LimitChanged(surface, clip);
     step = surface && surface->height() > 1 ? surface->Row(1) - surface->Row(0) : 0;
     ++serial;
     ++surface_serial;
+  }
+
+  void LimitChanged(const Surface* surface, const std::optional<Rect>& clip) {
+    limit = surface ? surface->bounds() : Rect{};
+    if (clip) limit = Intersect(limit, *clip);
   }
 
   kernels::Rows RowsOf(const Rect& r) const {
@@ -90,7 +98,7 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateForWindow(
     std::shared_ptr<WindowSurface> window) {
   std::unique_ptr<DeviceContext> dc(new DeviceContext());
   dc->surface_ = window ? window->surface() : nullptr;
-  dc->derived_->SurfaceChanged(dc->surface_);
+  dc->derived_->SurfaceChanged(dc->surface_, dc->clip_);
   dc->window_ = std::move(window);
   dc->SelectPen(StockPen());
   dc->SelectBrush(StockBrush());
@@ -107,7 +115,7 @@ BitmapHandle DeviceContext::SelectBitmap(BitmapHandle bitmap) {
   bitmap_ = bitmap;
   bitmap_surface_ = std::move(surface);
   surface_ = bitmap_surface_.get();
-  derived_->SurfaceChanged(surface_);
+  derived_->SurfaceChanged(surface_, clip_);
   return previous;
 }
 
@@ -120,8 +128,28 @@ PenHandle DeviceContext::SelectPen(PenHandle pen) {
 
 BrushHandle DeviceContext::SelectBrush(BrushHandle brush) {
   // Read straight into the context's record: a solid brush is a few bytes, and this runs twice
-  // for every cell that the effects plot.
-  if (!internal::ReadBrush(brush, brush_record_)) return BrushHandle{};
+  // for every cell that the effects plot. A pattern brush's 64 colours are read apart, so that
+  // the short way saves no registers for them.
+  internal::BrushTable::Entry entry;
+  if (!internal::ExistingBrushes().Read(brush.id, entry)) return BrushHandle{};
+  if (entry.tile != 0) {
+    return SelectPatternBrush(brush, entry.style, entry.hatch, entry.color, entry.tile);
+  }
+  brush_record_.style = entry.style;
+  brush_record_.hatch = entry.hatch;
+  brush_record_.color = entry.color;
+  ++derived_->serial;
+  return std::exchange(brush_, brush);
+}
+
+[[gnu::noinline]] BrushHandle DeviceContext::SelectPatternBrush(BrushHandle brush, BrushStyle style,
+                                                                HatchStyle hatch, DeviceColor color,
+                                                                std::uint32_t tile) {
+  // A tile that is gone belonged to a brush deleted on another thread meanwhile: unknown too.
+  if (!internal::ReadPatternTile(tile, brush_record_.pattern)) return BrushHandle{};
+  brush_record_.style = style;
+  brush_record_.hatch = hatch;
+  brush_record_.color = color;
   ++derived_->serial;
   return std::exchange(brush_, brush);
 }
@@ -157,11 +185,10 @@ void DeviceContext::Realize() {
 void DeviceContext::SelectClipRegion(RegionHandle region) {
   if (!region) {
     clip_.reset();
-    return;
-  }
-  if (const std::optional<RegionRecord> record = internal::FindRegion(region)) {
+  } else if (const std::optional<RegionRecord> record = internal::FindRegion(region)) {
     clip_ = record->rect;
   }
+  derived_->LimitChanged(surface_, clip_);
 }
 
 std::uint32_t DeviceContext::Resolve(DeviceColor color) const {
@@ -187,11 +214,7 @@ std::uint32_t DeviceContext::Resolve(DeviceColor color) const {
   return d.nearest_index;
 }
 
-inline Rect DeviceContext::Clip(const Rect& rect) const {
-  Rect r = Intersect(rect, surface_->bounds());
-  if (clip_) r = Intersect(r, *clip_);
-  return r;
-}
+inline Rect DeviceContext::Clip(const Rect& rect) const { return Intersect(rect, derived_->limit); }
 
 void DeviceContext::UpdateBrush() {
   Derived& d = *derived_;
@@ -271,7 +294,8 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
   return true;
 }
 
-Rect DeviceContext::FillClipped(const Rect& rect) {
+// Inlined into both paths of FillRect: a cell's 3 by 3 box costs less than the call around it.
+[[gnu::always_inline]] inline Rect DeviceContext::FillClipped(const Rect& rect) {
   const Rect r = Clip(rect);
   if (r.Empty()) return Rect{};
   Derived& d = *derived_;

@@ -129,6 +129,9 @@ class DeviceContext {
   // UpdateBrush for the one brush the effects make for every cell: solid, a palette entry, on an
   // 8-bit page or a 32-bit window. False, with nothing done, for any other brush.
   bool UpdateSolidEntryBrush();
+  // SelectBrush's way for a brush with a pattern tile.
+  BrushHandle SelectPatternBrush(BrushHandle brush, BrushStyle style, HatchStyle hatch,
+                                 DeviceColor color, std::uint32_t tile);
   Rect FillClipped(const Rect& rect);
 
   std::shared_ptr<WindowSurface> window_;

@@ -167,10 +167,17 @@ Registry& Objects() {
 
 }  // namespace
 
+namespace {
+
+// Kept out of DeleteObject's short way, which solid and hatched brushes take.
+[[gnu::noinline]] void RemovePatternTile(std::uint32_t tile) { Objects().tiles.Remove(tile); }
+
+}  // namespace
+
 PenHandle CreatePen(const PenRecord& pen) { return PenHandle{Objects().pens.Add(pen)}; }
 BrushHandle CreateBrush(BrushStyle style, HatchStyle hatch, DeviceColor color) {
   if (style == BrushStyle::kPattern) return BrushHandle{};
-  return BrushHandle{Objects().brushes.Add({style, hatch, color, 0})};
+  return BrushHandle{internal::Brushes().Add({style, hatch, color, 0})};
 }
 
 BrushHandle CreateBrush(const BrushRecord& brush) {
@@ -221,10 +228,9 @@ PaletteHandle CreatePalette(std::span<const PaletteEntry> entries) {
 
 bool DeleteObject(PenHandle handle) { return Objects().pens.Remove(handle.id); }
 bool DeleteObject(BrushHandle handle) {
-  Registry& r = Objects();
   internal::BrushTable::Entry removed;
-  if (!r.brushes.Remove(handle.id, removed)) return false;
-  if (removed.tile != 0) r.tiles.Remove(removed.tile);
+  if (!internal::Brushes().Remove(handle.id, removed)) return false;
+  if (removed.tile != 0) RemovePatternTile(removed.tile);
   return true;
 }
 bool DeleteObject(FontHandle handle) { return Objects().fonts.Remove(handle.id); }
@@ -262,7 +268,7 @@ std::size_t LiveObjectCount() {
 namespace internal {
 
 std::optional<PenRecord> FindPen(PenHandle handle) { return Objects().pens.Get(handle.id); }
-BrushTable& MakeObjectTable() { return Objects().brushes; }
+[[gnu::noinline]] BrushTable& MakeObjectTable() { return Objects().brushes; }
 
 bool ReadPatternTile(std::uint32_t tile, std::array<DeviceColor, 64>& out) {
   return Objects().tiles.Visit(tile, [&](const PatternTile& colours) { out = colours; });

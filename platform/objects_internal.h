@@ -25,6 +25,9 @@ inline BrushTable& Brushes() {
   BrushTable* const table = brush_table.load(std::memory_order_acquire);
   return table != nullptr ? *table : MakeObjectTable();
 }
+// The brush table once it is known to exist: a device context selects the stock brush as it is
+// made, so every context's own calls may use this.
+inline BrushTable& ExistingBrushes() { return *brush_table.load(std::memory_order_acquire); }
 // A pattern brush's 64 colours into `out`; false when the tile is gone.
 bool ReadPatternTile(std::uint32_t tile, std::array<DeviceColor, 64>& out);
 

@@ -120,7 +120,7 @@ void SetFill(std::uint16_t pattern, std::uint32_t color) {
   }
   if (pattern == FillBackground) color = state.background_color;
   // Converted now: a later palette change does not recolour the brush.
-  const FillBrush brush = BrushForPattern(pattern, ToDeviceColor(color));
+  const FillBrush brush = BrushForPattern(pattern, internal::DeviceColorOf(state, color));
   state.fill_pattern = pattern;
   state.fill_color = color;
 

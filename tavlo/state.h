@@ -115,6 +115,19 @@ inline GraphicsState& State() {
   return *state;
 }
 
+// What ToDeviceColor returns, for the operations that already hold the state: in palette mode a
+// reference to an entry, the colour value wrapped round the palette's size; otherwise the RGB
+// value as it is.
+inline std::uint32_t DeviceColorOf(const GraphicsState& state, std::uint32_t color) {
+  if (!state.palette_mode) return color;
+  // A palette size of 0 (an opening that stopped before the colours were installed) has no entry
+  // to wrap onto; entry 0 is as good as any and avoids dividing by zero.
+  if (state.palette_size == 0) return platform::kPaletteReference;
+  // Most colours are already entries; the division is left for the others.
+  if (color < state.palette_size) return platform::kPaletteReference + color;
+  return platform::kPaletteReference + color % state.palette_size;
+}
+
 // Sets the result code to 0, then to ResultNotOpen when no window is open; true when open.
 inline bool BeginOperation(GraphicsState& state) {
   if (state.open.load(std::memory_order_acquire)) {

@@ -559,5 +559,38 @@ TEST(SetPixel, ClipsToSurfaceAndClipRegionAndIgnoresRasterOp) {
   DeleteObject(region);
 }
 
+// The clip region belongs to the context, not to the bitmap: it holds across a change of bitmap,
+// and once removed the fill reaches the whole of the bitmap selected now.
+TEST(FillRect, ClipRegionHoldsAcrossBitmaps) {
+  MemoryDc dc(Surface::Create(4, 4, 8));
+  const RegionHandle region = CreateRectRegion(Rect{1, 1, 3, 3});
+  dc->SelectClipRegion(region);
+  DeleteObject(region);
+  const BrushHandle brush = CreateBrush(BrushStyle::kSolid, {}, PaletteIndexColor(5));
+  dc->SelectBrush(brush);
+
+  auto larger = Surface::Create(8, 8, 8);
+  const BitmapHandle larger_bitmap = CreateBitmap(larger);
+  dc->SelectBitmap(larger_bitmap);
+  dc->FillRect(Rect{0, 0, 8, 8});
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 1 && x < 3 && y >= 1 && y < 3;
+      EXPECT_EQ(larger->PixelAt(x, y), inside ? 5u : 0u) << x << "," << y;
+    }
+  }
+
+  dc->SelectClipRegion(RegionHandle{});
+  dc->FillRect(Rect{0, 0, 8, 8});
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(larger->PixelAt(x, y), 5u) << x << "," << y;
+  }
+
+  dc->SelectBitmap(dc.bitmap);
+  DeleteObject(larger_bitmap);
+  dc->SelectBrush(StockBrush());
+  DeleteObject(brush);
+}
+
 }  // namespace
 }  // namespace tavlo::platform
