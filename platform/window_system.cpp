@@ -1,7 +1,6 @@
 // Window classes, the life of a window, painting and showing.
 #include "platform/window_system.h"
 
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>

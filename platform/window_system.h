@@ -66,9 +66,8 @@ bool UnregisterWindowClass(std::string_view name);
 // result of -1 there fails the creation. No window (0) on failure: an unknown class, no display,
 // or (headless) a failure asked for. A framed window's client area is its size less the frame
 // metrics; a popup window's client area is its whole size.
-WindowHandle CreateWindow(std::string_view class_name, std::string_view title,
-                          std::uint32_t style, std::int32_t x, std::int32_t y,
-                          std::int32_t width, std::int32_t height);
+WindowHandle CreateWindow(std::string_view class_name, std::string_view title, std::uint32_t style,
+                          std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 // Sends the destruction message to the procedure, then removes the window. Only the owning
 // thread may destroy a window. False for an unknown window.
 bool DestroyWindow(WindowHandle window);
@@ -121,8 +120,13 @@ void BringToFront(WindowHandle window);
 // own thread, and returns when that is done (or at once for an unknown window).
 void RequestShow(WindowHandle window, ShowCommand command);
 
-enum class Metric { kScreenWidth, kScreenHeight, kDialogFrameWidth, kDialogFrameHeight,
-                    kCaptionHeight };
+enum class Metric {
+  kScreenWidth,
+  kScreenHeight,
+  kDialogFrameWidth,
+  kDialogFrameHeight,
+  kCaptionHeight
+};
 std::int32_t SystemMetric(Metric metric);
 int DesktopBitsPerPixel();
 

@@ -24,7 +24,6 @@ namespace {
 using tavlo::testing::SamePicture;
 using test::MemoryDc;
 
-
 // One pixel at a time: from a snapshot of the source, so that overlapping blocks of one surface
 // copy what was there before.
 void ReferenceCopy(Surface& destination, const Surface& source_now, Point source_at, const Rect& to,

@@ -20,8 +20,7 @@ namespace tavlo::testing {
 inline constexpr std::chrono::milliseconds kPatience{5000};
 
 // Polls `done` until it holds or the patience runs out; true when it held.
-bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds patience = kPatience);
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
 
 // Sets the headless screen and makes the library read it again, as it does at program start.
 void UseScreen(std::int32_t width, std::int32_t height);

@@ -1,7 +1,7 @@
-// tavlo-snapshot EFFECT STEPS OUT.png [--page N] [--seed S]: runs an effect of the show, or frames of the
-// figures, on the in-memory window system and writes what its window shows (or one of its pages)
-// as a PNG. Exit status 0 when written, 1 when the window or the file failed, 2 for a wrong command
-// line.
+// tavlo-snapshot EFFECT STEPS OUT.png [--page N] [--seed S]: runs an effect of the show, or frames
+// of the figures, on the in-memory window system and writes what its window shows (or one of its
+// pages) as a PNG. Exit status 0 when written, 1 when the window or the file failed, 2 for a wrong
+// command line.
 
 #include <cstdio>
 #include <span>
