@@ -36,6 +36,15 @@ std::optional<PixelSpan> CellPixels(std::int32_t cell) {
                    static_cast<std::int16_t>(std::clamp(last, kLow, kHigh))};
 }
 
+// The box of a cell near or beyond the ends of the drawing coordinates. Apart from PlotCell, so
+// that its common way saves no registers for this one.
+[[gnu::noinline]] void FillFarCell(std::int32_t x, std::int32_t y) {
+  const std::optional<PixelSpan> columns = CellPixels(x);
+  const std::optional<PixelSpan> rows = CellPixels(y);
+  if (!columns || !rows) return;
+  FillBox(columns->first, rows->first, columns->last, rows->last);
+}
+
 }  // namespace
 
 void PlotCell(std::int32_t x, std::int32_t y, std::uint8_t color) {
@@ -50,10 +59,7 @@ void PlotCell(std::int32_t x, std::int32_t y, std::uint8_t color) {
             static_cast<std::int16_t>(top + kCellScale));
     return;
   }
-  const std::optional<PixelSpan> columns = CellPixels(x);
-  const std::optional<PixelSpan> rows = CellPixels(y);
-  if (!columns || !rows) return;
-  FillBox(columns->first, rows->first, columns->last, rows->last);
+  FillFarCell(x, y);
 }
 
 }  // namespace tavlo::effects
