@@ -96,9 +96,16 @@ bool BiasedLock::Claim(bool wait) {
     }
   }
   const int me = ThisThread();
-  if (!favour_declined && me >= 0) favoured_.store(me, std::memory_order_relaxed);
-  held_by_claimant_ = true;
+  if (have_barrier_ && !favour_declined && me >= 0) {
+    favoured_.store(me, std::memory_order_relaxed);
+  }
+  held_inside_ = nullptr;
   return true;
+}
+
+void BiasedLock::UnlockClaimant() {
+  claim_.store(false, std::memory_order_release);
+  claimants_.unlock();
 }
 
 void BiasedLock::LockClaiming() {

@@ -19,7 +19,7 @@ namespace tavlo::platform {
 // favoured thread skip its own: either it sees the claim and steps aside, or the claimant sees
 // it inside and waits. A thread that gets the lock the heavy way becomes the favoured one, unless
 // it has declined the favour (the window thread does), so the bias follows the busy thread.
-// Where the kernel has no membarrier, the favoured thread pays for one atomic exchange instead.
+// Where the kernel has no membarrier, no thread is favoured: every one claims.
 //
 // Not recursive. Meets the Lockable requirements (std::lock_guard, std::lock).
 class BiasedLock {
@@ -33,12 +33,11 @@ class BiasedLock {
   }
   bool try_lock() { return TryFavouredPath() || TryLockClaiming(); }
   void unlock() {
-    if (held_by_claimant_) {
-      held_by_claimant_ = false;
-      claim_.store(false, std::memory_order_release);
-      claimants_.unlock();
+    std::atomic<bool>* const inside = held_inside_;
+    if (inside != nullptr) {
+      inside->store(false, std::memory_order_release);
     } else {
-      inside_[static_cast<std::size_t>(ThisThread())].store(false, std::memory_order_release);
+      UnlockClaimant();
     }
   }
 
@@ -63,30 +62,25 @@ class BiasedLock {
   static inline thread_local int this_thread_ = kNotAsked;
 
   bool TryFavouredPath() {
-    const int me = ThisThread();
+    // A thread not numbered yet reads kNotAsked, which is negative: it claims, and that numbers
+    // it.
+    const int me = this_thread_;
     if (me < 0 || favoured_.load(std::memory_order_relaxed) != me) return false;
     // Each thread has a flag of its own: a thread that read the favour just before it moved
     // raises and lowers only its own flag, never the new favoured thread's.
     std::atomic<bool>& inside = inside_[static_cast<std::size_t>(me)];
-    Enter(inside);
+    inside.store(true, std::memory_order_relaxed);
+    // Only the compiler must keep the store before the claim's load: a claimant's process-wide
+    // barrier orders them in the processor (favour is only given where that barrier exists).
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     // A claimant may be at work, or may have made another thread the favoured one while this
     // one was on its way in.
     if (claim_.load(std::memory_order_seq_cst) || favoured_.load(std::memory_order_relaxed) != me) {
       inside.store(false, std::memory_order_release);
       return false;
     }
+    held_inside_ = &inside;
     return true;
-  }
-  // Raises the favoured thread's flag, ordered before its next load of the claim.
-  void Enter(std::atomic<bool>& inside) const {
-    if (have_barrier_) {
-      inside.store(true, std::memory_order_relaxed);
-      // Only the compiler must keep the store before the claim's load: a claimant's
-      // process-wide barrier orders them in the processor.
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-      inside.exchange(true, std::memory_order_seq_cst);
-    }
   }
   // Registers the process for process-wide barriers once; false where the kernel has none.
   static bool HaveProcessBarrier();
@@ -95,6 +89,7 @@ class BiasedLock {
   // With `claimants_` held: raises the claim and waits for the favoured thread to leave, or
   // (when `wait` is false) gives up if it is inside.
   bool Claim(bool wait);
+  void UnlockClaimant();
 
   // inside_[n] is set while thread n holds the lock as the favoured thread.
   std::array<std::atomic<bool>, kNumberedThreads> inside_{};
@@ -103,9 +98,11 @@ class BiasedLock {
   // Changed only by claimants, under `claimants_`.
   std::atomic<int> favoured_{kNoNumber};
   const bool have_barrier_;
-  // Serialises the claimants. The holder of the lock owns the flag below.
+  // Serialises the claimants.
   SpinLock claimants_;
-  bool held_by_claimant_ = false;
+  // Set by each holder as it gets the lock: its inside flag on the favoured way, null on the
+  // claiming way. So unlock needs neither the thread's number nor a flag of its own.
+  std::atomic<bool>* held_inside_ = nullptr;
 };
 
 }  // namespace tavlo::platform

@@ -325,13 +325,14 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
 
 void DeviceContext::FillRect(const Rect& rect) {
   if (surface_ == nullptr) return;
-  if (!window_) {
-    FillClipped(rect);
-    return;
-  }
-  std::lock_guard lock(window_->mutex());
+  // One copy of the fill for both kinds of context: a window's is painted under its lock.
+  WindowSurface* const window = window_.get();
+  if (window != nullptr) window->mutex().lock();
   const Rect painted = FillClipped(rect);
-  if (!painted.Empty()) window_->MarkChanged(painted);
+  if (window != nullptr) {
+    if (!painted.Empty()) window->MarkChanged(painted);
+    window->mutex().unlock();
+  }
 }
 
 void DeviceContext::SetPixel(Point at, DeviceColor color) {
