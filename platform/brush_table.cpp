@@ -11,11 +11,14 @@ BrushTable::~BrushTable() {
   }
 }
 
-BrushTable::Spare::~Spare() {
-  BrushTable* owner = table.load(std::memory_order_relaxed);
+BrushTable::BrushTable() { chunks_[0].store(&first_chunk_, std::memory_order_relaxed); }
+
+BrushTable::SpareGuard::~SpareGuard() {
+  Spare& spare = ThisThreadsSpare();
+  BrushTable* owner = spare.table.load(std::memory_order_relaxed);
   if (owner == nullptr) return;
   std::lock_guard guard(owner->lock_);
-  owner->ReleaseSpareLocked(*this);
+  owner->ReleaseSpareLocked(spare);
 }
 
 std::uint32_t BrushTable::AddLocked(const Entry& entry, bool stock) {
@@ -28,7 +31,7 @@ std::uint32_t BrushTable::AddLocked(const Entry& entry, bool stock) {
     if (slot_count_ >= kMaxSlots) return 0;
     slot = slot_count_;
     const std::uint32_t chunk = slot >> kChunkBits;
-    if (!owned_[chunk]) {
+    if (chunk != 0 && !owned_[chunk]) {
       owned_[chunk] = std::make_unique<Chunk>();
       chunks_[chunk].store(owned_[chunk].get(), std::memory_order_release);
     }
@@ -59,6 +62,8 @@ bool BrushTable::AdoptAndRemove(std::uint32_t id, Entry& removed) {
 }
 
 void BrushTable::Adopt(Spare& spare) {
+  // Made on the thread's first adoption, so that its end gives the spare back.
+  thread_local SpareGuard guard_at_exit;
   if (BrushTable* previous = spare.table.load(std::memory_order_relaxed)) {
     std::lock_guard guard(previous->lock_);
     previous->ReleaseSpareLocked(spare);

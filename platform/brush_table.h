@@ -41,7 +41,7 @@ class BrushTable {
     std::uint32_t tile = 0;
   };
 
-  BrushTable() = default;
+  BrushTable();
   ~BrushTable();
   BrushTable(const BrushTable&) = delete;
   BrushTable& operator=(const BrushTable&) = delete;
@@ -82,16 +82,21 @@ class BrushTable {
   // A thread's spare slot and the table it belongs to. The thread reads and writes both; the
   // table's lock guards the list of spares (for live_count) and the detaching at either end's
   // death.
+  // Trivially destructible, so that reaching it costs no check of whether the thread's copy is
+  // made yet; a thread's end is seen by a guard of its own, made when the spare is first adopted.
   struct Spare {
     std::atomic<BrushTable*> table{nullptr};
     std::atomic<std::uint32_t> slot{kNoSlot};
     Spare* next = nullptr;
-    ~Spare();
   };
   static Spare& ThisThreadsSpare() {
-    thread_local Spare spare;
+    static thread_local constinit Spare spare;
     return spare;
   }
+  // Gives the calling thread's spare back when the thread ends.
+  struct SpareGuard {
+    ~SpareGuard();
+  };
 
   static std::uint64_t Pack(const Entry& entry) {
     return std::uint64_t{entry.color} |
@@ -104,12 +109,15 @@ class BrushTable {
                  static_cast<DeviceColor>(packed), tile};
   }
 
-  // Null for a slot beyond the chunks made so far.
+  // Null for a slot beyond the chunks made so far. The first chunk lies within the table, so the
+  // slots that the effects' cells go round in are found without a load.
   Slot* SlotOf(std::uint32_t slot) const {
+    if (slot < kChunkSize) return &first_chunk_[slot];
     Chunk* chunk = chunks_[slot >> kChunkBits].load(std::memory_order_acquire);
     return chunk ? &(*chunk)[slot & (kChunkSize - 1)] : nullptr;
   }
   Slot& WritableSlot(std::uint32_t slot) {
+    if (slot < kChunkSize) return first_chunk_[slot];
     return (*chunks_[slot >> kChunkBits].load(std::memory_order_relaxed))[slot & (kChunkSize - 1)];
   }
 
@@ -144,7 +152,8 @@ class BrushTable {
   void ReleaseSpareLocked(Spare& spare);
 
   mutable SpinLock lock_;
-  // Chunks are made under the lock and kept for the life of the table.
+  // Chunks are made under the lock and kept for the life of the table; chunks_[0] is the first.
+  mutable Chunk first_chunk_;
   std::array<std::atomic<Chunk*>, kChunkCount> chunks_{};
   std::array<std::unique_ptr<Chunk>, kChunkCount> owned_{};
   std::uint32_t slot_count_ = 0;  // slots handed out so far
