@@ -86,8 +86,8 @@ bool BiasedLock::Claim(bool wait) {
   // favour gone.
   const int favoured = favoured_.load(std::memory_order_relaxed);
   if (favoured >= 0) {
-    std::atomic<bool>& inside = inside_[static_cast<std::size_t>(favoured)];
-    for (int round = 0; inside.load(std::memory_order_seq_cst); ++round) {
+    std::atomic<std::uint32_t>& inside = inside_[static_cast<std::size_t>(favoured)];
+    for (int round = 0; inside.load(std::memory_order_seq_cst) != 0; ++round) {
       if (!wait) {
         claim_.store(false, std::memory_order_release);
         return false;
@@ -99,21 +99,32 @@ bool BiasedLock::Claim(bool wait) {
   if (have_barrier_ && !favour_declined && me >= 0) {
     favoured_.store(me, std::memory_order_relaxed);
   }
-  held_inside_ = nullptr;
+  claim_owner_.store(&claim_token_, std::memory_order_relaxed);
+  claim_depth_ = 1;
+  return true;
+}
+
+bool BiasedLock::ReenterClaimed() {
+  if (claim_owner_.load(std::memory_order_relaxed) != &claim_token_) return false;
+  ++claim_depth_;
   return true;
 }
 
 void BiasedLock::UnlockClaimant() {
+  if (--claim_depth_ != 0) return;
+  claim_owner_.store(nullptr, std::memory_order_relaxed);
   claim_.store(false, std::memory_order_release);
   claimants_.unlock();
 }
 
 void BiasedLock::LockClaiming() {
+  if (ReenterClaimed()) return;
   claimants_.lock();
   Claim(true);
 }
 
 bool BiasedLock::TryLockClaiming() {
+  if (ReenterClaimed()) return true;
   if (!claimants_.try_lock()) return false;
   if (Claim(false)) return true;
   claimants_.unlock();

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/spin_lock.h"
 
@@ -21,7 +22,8 @@ namespace tavlo::platform {
 // it has declined the favour (the window thread does), so the bias follows the busy thread.
 // Where the kernel has no membarrier, no thread is favoured: every one claims.
 //
-// Not recursive. Meets the Lockable requirements (std::lock_guard, std::lock).
+// Recursive: the holder may take it again, and it is free once every entry has left. Meets the
+// Lockable requirements (std::lock_guard, std::lock).
 class BiasedLock {
  public:
   BiasedLock() : have_barrier_(HaveProcessBarrier()) {}
@@ -32,13 +34,18 @@ class BiasedLock {
     if (!TryFavouredPath()) LockClaiming();
   }
   bool try_lock() { return TryFavouredPath() || TryLockClaiming(); }
+  // Only the holder calls this, once for every time it took the lock.
   void unlock() {
-    std::atomic<bool>* const inside = held_inside_;
-    if (inside != nullptr) {
-      inside->store(false, std::memory_order_release);
-    } else {
-      UnlockClaimant();
+    const int me = this_thread_;
+    if (me >= 0) {
+      std::atomic<std::uint32_t>& depth = inside_[static_cast<std::size_t>(me)];
+      const std::uint32_t entries = depth.load(std::memory_order_relaxed);
+      if (entries != 0) {
+        depth.store(entries - 1, std::memory_order_release);
+        return;
+      }
     }
+    UnlockClaimant();
   }
 
   // The calling thread never becomes any biased lock's favoured thread: for threads that take
@@ -65,21 +72,27 @@ class BiasedLock {
     // A thread not numbered yet reads kNotAsked, which is negative: it claims, and that numbers
     // it.
     const int me = this_thread_;
-    if (me < 0 || favoured_.load(std::memory_order_relaxed) != me) return false;
-    // Each thread has a flag of its own: a thread that read the favour just before it moved
-    // raises and lowers only its own flag, never the new favoured thread's.
-    std::atomic<bool>& inside = inside_[static_cast<std::size_t>(me)];
-    inside.store(true, std::memory_order_relaxed);
+    if (me < 0) return false;
+    // Each thread counts its entries in a word of its own, which only it writes: a thread that
+    // read the favour just before it moved raises and lowers only its own word, never the new
+    // favoured thread's. A count above zero means this thread holds the lock the plain way.
+    std::atomic<std::uint32_t>& depth = inside_[static_cast<std::size_t>(me)];
+    const std::uint32_t entries = depth.load(std::memory_order_relaxed);
+    if (entries != 0) {
+      depth.store(entries + 1, std::memory_order_relaxed);
+      return true;
+    }
+    if (favoured_.load(std::memory_order_relaxed) != me) return false;
+    depth.store(1, std::memory_order_relaxed);
     // Only the compiler must keep the store before the claim's load: a claimant's process-wide
     // barrier orders them in the processor (favour is only given where that barrier exists).
     std::atomic_signal_fence(std::memory_order_seq_cst);
     // A claimant may be at work, or may have made another thread the favoured one while this
     // one was on its way in.
     if (claim_.load(std::memory_order_seq_cst) || favoured_.load(std::memory_order_relaxed) != me) {
-      inside.store(false, std::memory_order_release);
+      depth.store(0, std::memory_order_release);
       return false;
     }
-    held_inside_ = &inside;
     return true;
   }
   // Registers the process for process-wide barriers once; false where the kernel has none.
@@ -89,10 +102,12 @@ class BiasedLock {
   // With `claimants_` held: raises the claim and waits for the favoured thread to leave, or
   // (when `wait` is false) gives up if it is inside.
   bool Claim(bool wait);
+  // Re-entry of the thread that holds the lock the claiming way.
+  bool ReenterClaimed();
   void UnlockClaimant();
 
-  // inside_[n] is set while thread n holds the lock as the favoured thread.
-  std::array<std::atomic<bool>, kNumberedThreads> inside_{};
+  // inside_[n] counts thread n's entries while it holds the lock as the favoured thread.
+  std::array<std::atomic<std::uint32_t>, kNumberedThreads> inside_{};
   // Raised by a claimant from its barrier until it unlocks.
   std::atomic<bool> claim_{false};
   // Changed only by claimants, under `claimants_`.
@@ -100,9 +115,12 @@ class BiasedLock {
   const bool have_barrier_;
   // Serialises the claimants.
   SpinLock claimants_;
-  // Set by each holder as it gets the lock: its inside flag on the favoured way, null on the
-  // claiming way. So unlock needs neither the thread's number nor a flag of its own.
-  std::atomic<bool>* held_inside_ = nullptr;
+  // The thread that holds the lock the claiming way, told apart by the address of its token, and
+  // its entries. Only that thread's own token can be found there, so a relaxed load recognises
+  // re-entry; the count is touched only by the holder.
+  static inline thread_local char claim_token_ = 0;
+  std::atomic<const void*> claim_owner_{nullptr};
+  std::uint32_t claim_depth_ = 0;
 };
 
 }  // namespace tavlo::platform
