@@ -30,73 +30,54 @@ inline Rows RowsOf(Surface& surface, const Rect& r) {
   return Rows{surface.Row(r.top), step, r.bottom - r.top};
 }
 
-// Calls `write_row` with the start of each row, offset by `offset` bytes. A solid fill may write
-// a row twice, so boxes 1 to 4 rows high take rows 0, 1, count - 2 and count - 1, without a loop:
-// a cell of the effects is 3 rows high, and a loop's control cost more than its stores.
-template <typename WriteRow>
-[[gnu::always_inline]] inline void ForEachRow(const Rows& rows, std::size_t offset,
-                                              WriteRow write_row) {
-  std::uint8_t* const first = rows.first + offset;
-  if (rows.count <= 4) {
-    const std::ptrdiff_t last = (rows.count - 1) * rows.step;
-    const std::ptrdiff_t second = rows.count > 1 ? rows.step : 0;
-    write_row(first);
-    write_row(first + second);
-    write_row(first + last - second);
-    write_row(first + last);
-    return;
-  }
-  for (int i = 0; i < rows.count; ++i) write_row(first + i * rows.step);
-}
-
 // Solid fill of an 8-bit surface from byte `left` of each row. Inline, and without a call to
 // memset for narrow boxes, so that the device context's path for the effects' 3 by 3 cells costs
 // a few stores per row: two overlapping stores cover any width from 2 to 16.
 inline void FillSolid8(const Rows& rows, int left, int width, std::uint8_t value) {
+  std::uint8_t* const p = rows.first + left;
   const std::size_t w = static_cast<std::size_t>(width);
-  const auto offset = static_cast<std::size_t>(left);
   if (w > 16) {
-    ForEachRow(rows, offset, [&](std::uint8_t* row) { std::memset(row, value, w); });
+    for (int i = 0; i < rows.count; ++i) std::memset(p + i * rows.step, value, w);
   } else if (w >= 8) {
     const std::uint64_t v = value * 0x0101010101010101ull;
-    ForEachRow(rows, offset, [&](std::uint8_t* row) {
-      std::memcpy(row, &v, 8);
-      std::memcpy(row + w - 8, &v, 8);
-    });
+    for (int i = 0; i < rows.count; ++i) {
+      std::memcpy(p + i * rows.step, &v, 8);
+      std::memcpy(p + i * rows.step + w - 8, &v, 8);
+    }
   } else if (w >= 4) {
     const std::uint32_t v = value * 0x01010101u;
-    ForEachRow(rows, offset, [&](std::uint8_t* row) {
-      std::memcpy(row, &v, 4);
-      std::memcpy(row + w - 4, &v, 4);
-    });
+    for (int i = 0; i < rows.count; ++i) {
+      std::memcpy(p + i * rows.step, &v, 4);
+      std::memcpy(p + i * rows.step + w - 4, &v, 4);
+    }
   } else if (w >= 2) {
     const auto v = static_cast<std::uint16_t>(value * 0x0101u);
-    ForEachRow(rows, offset, [&](std::uint8_t* row) {
-      std::memcpy(row, &v, 2);
-      std::memcpy(row + w - 2, &v, 2);
-    });
+    for (int i = 0; i < rows.count; ++i) {
+      std::memcpy(p + i * rows.step, &v, 2);
+      std::memcpy(p + i * rows.step + w - 2, &v, 2);
+    }
   } else {
-    ForEachRow(rows, offset, [&](std::uint8_t* row) { *row = value; });
+    for (int i = 0; i < rows.count; ++i) p[i * rows.step] = value;
   }
 }
 
 // Solid fill of a 32-bit surface. Boxes 2 to 4 pixels wide take two overlapping 8-byte stores
 // a row, for the same reason as above: a general loop spends more on its set-up than on 3 pixels.
 inline void FillSolid32(const Rows& rows, int left, int width, std::uint32_t value) {
-  const std::size_t offset = std::size_t(left) * 4;
   if (width >= 2 && width <= 4) {
     const std::uint64_t v = value * 0x0000000100000001ull;
+    std::uint8_t* const p = rows.first + std::size_t(left) * 4;
     const std::size_t last_pair = (static_cast<std::size_t>(width) - 2) * 4;
-    ForEachRow(rows, offset, [&](std::uint8_t* row) {
-      std::memcpy(row, &v, 8);
-      std::memcpy(row + last_pair, &v, 8);
-    });
+    for (int i = 0; i < rows.count; ++i) {
+      std::memcpy(p + i * rows.step, &v, 8);
+      std::memcpy(p + i * rows.step + last_pair, &v, 8);
+    }
     return;
   }
-  ForEachRow(rows, offset, [&](std::uint8_t* row) {
-    AliasedWord* words = reinterpret_cast<AliasedWord*>(row);
+  for (int i = 0; i < rows.count; ++i) {
+    AliasedWord* words = reinterpret_cast<AliasedWord*>(rows[i] + std::size_t(left) * 4);
     for (int x = 0; x < width; ++x) words[x] = value;
-  });
+  }
 }
 
 // Solid fill of a 1- or 4-bit surface: partial bytes at the ends, whole bytes between.
