@@ -11,8 +11,6 @@ BrushTable::~BrushTable() {
   }
 }
 
-BrushTable::BrushTable() { chunks_[0].store(&first_chunk_, std::memory_order_relaxed); }
-
 BrushTable::SpareGuard::~SpareGuard() {
   Spare& spare = ThisThreadsSpare();
   BrushTable* owner = spare.table.load(std::memory_order_relaxed);

@@ -41,7 +41,7 @@ class BrushTable {
     std::uint32_t tile = 0;
   };
 
-  BrushTable();
+  BrushTable() = default;
   ~BrushTable();
   BrushTable(const BrushTable&) = delete;
   BrushTable& operator=(const BrushTable&) = delete;
@@ -81,9 +81,9 @@ class BrushTable {
 
   // A thread's spare slot and the table it belongs to. The thread reads and writes both; the
   // table's lock guards the list of spares (for live_count) and the detaching at either end's
-  // death.
-  // Trivially destructible, so that reaching it costs no check of whether the thread's copy is
-  // made yet; a thread's end is seen by a guard of its own, made when the spare is first adopted.
+  // death. Trivially destructible, so that reaching it costs no check of whether the thread's
+  // copy is made yet; a thread's end is seen by a guard of its own, made when the spare is first
+  // adopted.
   struct Spare {
     std::atomic<BrushTable*> table{nullptr};
     std::atomic<std::uint32_t> slot{kNoSlot};
@@ -152,7 +152,8 @@ class BrushTable {
   void ReleaseSpareLocked(Spare& spare);
 
   mutable SpinLock lock_;
-  // Chunks are made under the lock and kept for the life of the table; chunks_[0] is the first.
+  // The first chunk; the others are made under the lock and kept for the life of the table, and
+  // chunks_[0] stays empty.
   mutable Chunk first_chunk_;
   std::array<std::atomic<Chunk*>, kChunkCount> chunks_{};
   std::array<std::unique_ptr<Chunk>, kChunkCount> owned_{};
