@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <tavlo/graphics.h>
+
 #include "bench/show_window.h"
 #include "effects/effects.h"
-#include "tavlo/graphics.h"
 
 namespace {
 

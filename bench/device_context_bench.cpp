@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/surface.h"
-#include "platform/window_surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/drawing/window_surface.h"
+#include "platform/objects/objects.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include <tavlo/graphics.h>
+
 #include "bench/show_window.h"
 #include "figures/animation.h"
 #include "figures/program.h"
-#include "tavlo/graphics.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <tavlo/graphics.h>
+
 #include "bench/show_window.h"
-#include "tavlo/graphics.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/messages.h"
-#include "platform/window_system.h"
+#include "platform/base/messages.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include <tavlo/graphics.h>
+
 #include "bench/show_window.h"
 #include "effects/effects.h"
 #include "effects/random.h"
-#include "tavlo/graphics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
 
 namespace tavlo::bench {
 

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-#include "keyboard/keys.h"
-#include "platform/headless/automation.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
+#include "platform/windows/headless/automation.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include <tavlo/graphics.h>
+
 #include "effects/cells.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
-
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 

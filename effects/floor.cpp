@@ -5,9 +5,10 @@
 
 #include <cmath>
 
+#include <tavlo/graphics.h>
+
 #include "effects/cells.h"
 #include "effects/effects.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 namespace {

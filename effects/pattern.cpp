@@ -5,9 +5,10 @@
 
 #include <optional>
 
+#include <tavlo/graphics.h>
+
 #include "effects/effects.h"
 #include "effects/random.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "effects/effects.h"
-#include "keyboard/keys.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 namespace {

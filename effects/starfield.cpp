@@ -7,9 +7,10 @@
 #include <cmath>
 #include <optional>
 
+#include <tavlo/graphics.h>
+
 #include "effects/effects.h"
 #include "effects/random.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 namespace {

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+#include <tavlo/graphics.h>
+
 #include "effects/cells.h"
 #include "effects/effects.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::effects {
 namespace {

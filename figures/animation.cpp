@@ -1,9 +1,10 @@
 #include "figures/animation.h"
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "figures/motion.h"
 #include "figures/shading.h"
-#include "keyboard/keys.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::figures {
 namespace {

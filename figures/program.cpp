@@ -1,8 +1,9 @@
 #include "figures/program.h"
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "figures/animation.h"
-#include "keyboard/keys.h"
-#include "tavlo/graphics.h"
 
 namespace tavlo::figures {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
 
 namespace tavlo::keyboard {
 

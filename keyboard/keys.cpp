@@ -1,17 +1,17 @@
 // The key ring: filled on the window thread by the keyboard hook, read on the program's thread.
 
-#include "keyboard/keys.h"
-
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "keyboard/key_queue.h"
-#include "platform/messages.h"
-#include "platform/virtual_keys.h"
-#include "tavlo/graphics.h"
+#include "platform/base/messages.h"
+#include "platform/base/virtual_keys.h"
 #include "tavlo/startup.h"
 
 namespace tavlo {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "keyboard/key_queue.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_system.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/window_system.h"
 
 namespace tavlo::keyboard {
 namespace {

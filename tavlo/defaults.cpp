@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/device_context.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/device_context.h"
 #include "tavlo/opening_steps.h"
 #include "tavlo/state.h"
 

@@ -6,11 +6,12 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/device_context.h"
-#include "platform/geometry.h"
-#include "platform/objects.h"
-#include "platform/surface.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/geometry.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tavlo/wrap16.h"
 

@@ -8,11 +8,12 @@
 #include <mutex>
 #include <span>
 
-#include "platform/color.h"
-#include "platform/palette.h"
-#include "platform/window_system.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/color.h"
+#include "platform/objects/palette.h"
+#include "platform/windows/window_system.h"
 #include "tavlo/color_tables.h"
-#include "tavlo/graphics.h"
 #include "tavlo/opening_steps.h"
 #include "tavlo/state.h"
 

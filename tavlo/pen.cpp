@@ -6,10 +6,11 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/device_context.h"
-#include "platform/geometry.h"
-#include "platform/objects.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/geometry.h"
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tavlo/wrap16.h"
 

@@ -2,7 +2,7 @@
 
 // The library's lock: recursive, and cheap for the thread that takes it most. Internal.
 
-#include "platform/biased_lock.h"
+#include "platform/drawing/biased_lock.h"
 
 namespace tavlo::internal {
 

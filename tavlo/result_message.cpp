@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
 
 namespace tavlo {
 

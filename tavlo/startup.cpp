@@ -4,8 +4,9 @@
 
 #include <mutex>
 
-#include "platform/window_system.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/windows/window_system.h"
 #include "tavlo/state.h"
 
 namespace tavlo::internal {

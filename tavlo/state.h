@@ -12,11 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/window_system.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/color.h"
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
+#include "platform/windows/window_system.h"
 #include "tavlo/recursive_lock.h"
 
 namespace tavlo::internal {

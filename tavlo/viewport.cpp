@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/device_context.h"
-#include "platform/geometry.h"
-#include "platform/objects.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/geometry.h"
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tavlo/wrap16.h"
 

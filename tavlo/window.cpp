@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/messages.h"
-#include "platform/window_system.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/messages.h"
+#include "platform/windows/window_system.h"
 #include "tavlo/opening_steps.h"
 #include "tavlo/startup.h"
 #include "tavlo/state.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "keyboard/keys.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The cell plot on a 640 by 480 window of 256 colours: which pixels a cell covers on the page and
 // on the window, how it is clipped, and which cell owns a shared pixel line.
 
+#include <tavlo/graphics.h>
+
 #include "effects/cells.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +11,10 @@
 #include <limits>
 #include <memory>
 
-#include "platform/geometry.h"
-#include "platform/headless/automation.h"
-#include "platform/surface.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "platform/base/geometry.h"
+#include "platform/drawing/surface.h"
+#include "platform/windows/headless/automation.h"
+#include "testing/inspect.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace tavlo::effects {

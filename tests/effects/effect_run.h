@@ -12,10 +12,11 @@
 #include <sstream>
 #include <string_view>
 
+#include <tavlo/graphics.h>
+
 #include "effects/effect.h"
-#include "platform/surface.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "platform/drawing/surface.h"
+#include "testing/inspect.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace tavlo::effects::testing {

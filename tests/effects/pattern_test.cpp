@@ -1,5 +1,7 @@
 // The pattern's running colour, its worked pixel, and whole frames on small windows.
 
+#include <tavlo/graphics.h>
+
 #include "effects/pattern.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,7 @@
 
 #include "effects/effects.h"
 #include "effects/random.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "testing/inspect.h"
 #include "tests/effects/effect_run.h"
 #include "tests/effects/random_numbers.h"
 

@@ -10,13 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "effects/show.h"
-#include "keyboard/keys.h"
-#include "platform/headless/automation.h"
-#include "platform/messages.h"
-#include "platform/virtual_keys.h"
-#include "support/graphics_fixture.h"
-#include "tavlo/graphics.h"
+#include "platform/base/messages.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/headless/automation.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace tavlo {
 namespace {

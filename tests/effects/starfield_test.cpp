@@ -1,6 +1,8 @@
 // The starfield: placing, projecting and colouring stars, and its steps on the show's window
 // against the same stars followed here.
 
+#include <tavlo/graphics.h>
+
 #include "effects/starfield.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,7 @@
 
 #include "effects/effects.h"
 #include "effects/random.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "testing/inspect.h"
 #include "tests/effects/effect_run.h"
 #include "tests/effects/random_numbers.h"
 #include "tests/support/picture.h"

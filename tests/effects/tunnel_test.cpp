@@ -1,5 +1,7 @@
 // The tunnel's grey ramp, angles and colours, and its two phases on the show's window.
 
+#include <tavlo/graphics.h>
+
 #include "effects/tunnel.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,8 @@
 #include <utility>
 
 #include "effects/effects.h"
-#include "platform/color.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "platform/base/color.h"
+#include "testing/inspect.h"
 #include "tests/effects/effect_run.h"
 
 namespace tavlo::effects {

@@ -2,6 +2,8 @@
 // then shown whole, the page drawn next starts cleared, and no other picture ever reaches the
 // window.
 
+#include <tavlo/graphics.h>
+
 #include "figures/animation.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +19,11 @@
 #include <vector>
 
 #include "figures/program.h"
-#include "platform/headless/automation.h"
-#include "support/graphics_fixture.h"
-#include "support/picture.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "platform/windows/headless/automation.h"
+#include "testing/inspect.h"
 #include "tests/figures/reference_frame.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/picture.h"
 
 namespace tavlo::figures {
 namespace {

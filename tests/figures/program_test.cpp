@@ -1,6 +1,9 @@
 // The figures program run for real on a thread of its own, while the test plays the person at the
 // keyboard; and its end when no window can be made.
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "figures/program.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +15,9 @@
 #include <ostream>
 #include <string>
 
-#include "keyboard/keys.h"
-#include "platform/headless/automation.h"
-#include "platform/virtual_keys.h"
-#include "support/graphics_fixture.h"
-#include "tavlo/graphics.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/headless/automation.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace tavlo::figures {
 namespace {

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <span>
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 namespace tavlo::figures::testing {
 

@@ -1,6 +1,8 @@
 // The shade rule and the two figures, cell by cell on the page of a 640 by 480 window of 256
 // colours: the worked examples typed in, and other sizes against the reference drawing.
 
+#include <tavlo/graphics.h>
+
 #include "figures/shading.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "support/graphics_fixture.h"
-#include "support/picture.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "testing/inspect.h"
 #include "tests/figures/reference_frame.h"
+#include "tests/support/graphics_fixture.h"
+#include "tests/support/picture.h"
 
 namespace tavlo::figures {
 namespace {

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
 #include "keyboard/key_queue.h"
-#include "keyboard/keys.h"
-#include "platform/headless/automation.h"
-#include "support/graphics_fixture.h"
-#include "tavlo/graphics.h"
+#include "platform/windows/headless/automation.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace tavlo {
 namespace {

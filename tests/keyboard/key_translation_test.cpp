@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/keys.h"
-#include "platform/headless/automation.h"
-#include "platform/virtual_keys.h"
-#include "support/graphics_fixture.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+#include <tavlo/keys.h>
+
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/headless/automation.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace tavlo {
 namespace {

@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/objects/objects.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 
 namespace tavlo::platform::test {
 

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/surface.h"
-#include "platform/window_surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/drawing/window_surface.h"
+#include "platform/objects/objects.h"
 #include "tests/platform/arc_reference.h"
 #include "tests/platform/dc_test_support.h"
 #include "tests/support/picture.h"

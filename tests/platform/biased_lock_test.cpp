@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/biased_lock.h"
+#include "platform/drawing/biased_lock.h"
 
 namespace tavlo::platform {
 namespace {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/brush_table.h"
-#include "platform/objects.h"
-#include "platform/objects_internal.h"
+#include "platform/objects/brush_table.h"
+#include "platform/objects/objects.h"
+#include "platform/objects/objects_internal.h"
 
 namespace tavlo::platform {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/palette.h"
-#include "platform/surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/objects/objects.h"
+#include "platform/objects/palette.h"
 #include "tests/platform/dc_test_support.h"
 #include "tests/support/picture.h"
 

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
+#include "platform/objects/objects.h"
 
 namespace tavlo::platform::test {
 

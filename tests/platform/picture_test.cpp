@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 #include "tests/support/picture.h"
 
 namespace tavlo::platform {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/spin_lock.h"
+#include "platform/objects/spin_lock.h"
 
 namespace tavlo::platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/palette.h"
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
+#include "platform/objects/palette.h"
 
 namespace tavlo::platform {
 namespace {

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "platform/window_surface.h"
+#include "platform/drawing/device_context.h"
+#include "platform/drawing/window_surface.h"
+#include "platform/objects/objects.h"
 #include "tests/platform/dc_test_support.h"
 
 namespace tavlo::platform {

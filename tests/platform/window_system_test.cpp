@@ -1,7 +1,7 @@
 // The window system on the in-memory backend: the life of a window, the message queue, key
 // translation, painting, showing from another thread, and the automation that tests drive it by.
 
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/automation.h"
-#include "platform/messages.h"
-#include "platform/virtual_keys.h"
+#include "platform/base/messages.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/headless/automation.h"
 #include "tests/platform/window_test_support.h"
 
 namespace tavlo::platform::test {

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/messages.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_system.h"
+#include "platform/base/messages.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/windows/window_system.h"
 
 namespace tavlo::platform::test {
 

@@ -1,9 +1,10 @@
-#include "support/graphics_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 #include <thread>
 
-#include "keyboard/keys.h"
-#include "tavlo/inspect.h"
+#include <tavlo/keys.h>
+
+#include "testing/inspect.h"
 
 namespace tavlo::testing {
 

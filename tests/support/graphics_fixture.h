@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/automation.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/windows/headless/automation.h"
 
 namespace tavlo::testing {
 

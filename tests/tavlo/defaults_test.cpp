@@ -6,8 +6,9 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/device_context.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/device_context.h"
 #include "tavlo/state.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"

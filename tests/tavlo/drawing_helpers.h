@@ -16,11 +16,12 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/headless/automation.h"
-#include "platform/surface.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/surface.h"
+#include "platform/windows/headless/automation.h"
 #include "tavlo/state.h"
+#include "testing/inspect.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/support/picture.h"
 

@@ -8,9 +8,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"

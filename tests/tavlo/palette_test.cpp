@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/color.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/color.h"
+#include "testing/inspect.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"
 

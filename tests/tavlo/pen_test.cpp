@@ -11,9 +11,10 @@
 #include <random>
 #include <string_view>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
 
 namespace tavlo {
 namespace {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/device_context.h"
-#include "platform/objects.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/drawing/device_context.h"
+#include "platform/objects/objects.h"
 #include "tavlo/state.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"

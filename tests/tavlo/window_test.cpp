@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/automation.h"
-#include "platform/messages.h"
-#include "platform/objects.h"
-#include "platform/virtual_keys.h"
-#include "tavlo/graphics.h"
+#include <tavlo/graphics.h>
+
+#include "platform/base/messages.h"
+#include "platform/base/virtual_keys.h"
+#include "platform/objects/objects.h"
+#include "platform/windows/headless/automation.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace tavlo {

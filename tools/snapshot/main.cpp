@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <span>
 
+#include <tavlo/graphics.h>
+
 #include "effects/random.h"
-#include "tavlo/graphics.h"
-#include "tavlo/inspect.h"
+#include "testing/inspect.h"
 #include "tools/png/png.h"
 #include "tools/snapshot/arguments.h"
 #include "tools/snapshot/run.h"

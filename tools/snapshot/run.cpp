@@ -7,7 +7,7 @@
 
 #include "effects/show.h"
 #include "figures/program.h"
-#include "tavlo/inspect.h"
+#include "testing/inspect.h"
 
 namespace tavlo::snapshot {
 namespace {

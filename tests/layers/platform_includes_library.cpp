@@ -1,0 +1,2 @@
+// Must not compile: the platform layer knows nothing of the library above it.
+#include "tavlo/state.h"
