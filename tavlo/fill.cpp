@@ -105,9 +105,13 @@ inline void PaintBox(GraphicsState& state, std::int16_t x1, std::int16_t y1, std
   const std::int16_t bottom = internal::Add16(y2, state.origin_y);
   const pf::Rect rect{left, top, std::int32_t{right} + 1, std::int32_t{bottom} + 1};
 
-  std::lock_guard lock(state.lock);
-  if (state.direct_to_window.load(std::memory_order_relaxed)) state.window_dc->FillRect(rect);
-  state.page_dc->FillRect(rect);
+  pf::Rect paint;
+  {
+    std::lock_guard lock(state.lock);
+    state.page_dc->FillRect(rect);
+    paint = internal::PaintToRequest(state);
+  }
+  internal::RequestPaint(state, paint);
 }
 
 }  // namespace

@@ -139,11 +139,13 @@ void PlotPixel(std::int16_t x, std::int16_t y, std::uint32_t color) {
   const pf::Point at{internal::Add16(x, state.origin_x), internal::Add16(y, state.origin_y)};
   const pf::DeviceColor device_color = ToDeviceColor(color);
 
-  std::lock_guard lock(state.lock);
-  if (state.direct_to_window.load(std::memory_order_relaxed)) {
-    state.window_dc->SetPixel(at, device_color);
+  pf::Rect paint;
+  {
+    std::lock_guard lock(state.lock);
+    state.page_dc->SetPixel(at, device_color);
+    paint = internal::PaintToRequest(state);
   }
-  state.page_dc->SetPixel(at, device_color);
+  internal::RequestPaint(state, paint);
 }
 
 void DrawEllipseArc(std::int16_t x, std::int16_t y, std::uint16_t start, std::uint16_t end,
@@ -177,11 +179,13 @@ void DrawEllipseArc(std::int16_t x, std::int16_t y, std::uint16_t start, std::ui
   const pf::Point from{cx + start_x, cy - start_y};
   const pf::Point to{cx + end_x, cy - end_y};
 
-  std::lock_guard lock(state.lock);
-  if (state.direct_to_window.load(std::memory_order_relaxed)) {
-    state.window_dc->DrawArc(box, from, to);
+  pf::Rect paint;
+  {
+    std::lock_guard lock(state.lock);
+    state.page_dc->DrawArc(box, from, to);
+    paint = internal::PaintToRequest(state);
   }
-  state.page_dc->DrawArc(box, from, to);
+  internal::RequestPaint(state, paint);
 }
 
 void DrawCircle(std::int16_t x, std::int16_t y, std::uint16_t radius) {

@@ -1,15 +1,34 @@
 #pragma once
 
-// The library's lock: recursive, and cheap for the thread that takes it most. Internal.
+// The library's lock. Internal.
 
-#include "platform/drawing/biased_lock.h"
+#include <atomic>
+#include <cstdint>
+#include <thread>
 
 namespace tavlo::internal {
 
-// A recursive lock for one busy thread and one occasional one. The program's thread takes it
-// around every primitive (64,000 boxes a frame); the window thread only to paint. The platform's
-// biased lock is all of it: the busy thread takes and releases it, and re-enters it, without an
-// atomic read-modify-write; on a 3 by 3 box that was most of the cost.
-using RecursiveLock = platform::BiasedLock;
+// A recursive lock that serves its takers in the order they came (a ticket lock), built from
+// std::atomic alone. The program's thread takes it around every primitive and the window thread
+// once per display frame to paint: with a lock that let the releasing thread take it straight
+// back, a program drawing flat out could keep the window thread out for as long as it drew.
+// Waiting spins briefly, then sleeps in the atomic's wait. Usable with std::lock_guard and
+// std::unique_lock.
+class RecursiveLock {
+ public:
+  void lock();
+  bool try_lock();
+  void unlock();
+
+ private:
+  void WaitForTurn(std::uint32_t ticket, std::uint32_t serving);
+  void Own();
+
+  std::atomic<std::uint32_t> next_ticket_{0};
+  std::atomic<std::uint32_t> now_serving_{0};
+  // The holder, so that it may take the lock again; only the holder writes its own id here.
+  std::atomic<std::thread::id> owner_{};
+  std::uint32_t depth_ = 0;  // the holder's alone
+};
 
 }  // namespace tavlo::internal

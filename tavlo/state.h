@@ -15,7 +15,9 @@
 #include <tavlo/graphics.h>
 
 #include "platform/base/color.h"
+#include "platform/base/geometry.h"
 #include "platform/drawing/device_context.h"
+#include "platform/drawing/surface.h"
 #include "platform/objects/objects.h"
 #include "platform/windows/window_system.h"
 #include "tavlo/recursive_lock.h"
@@ -84,12 +86,17 @@ struct GraphicsState {
   platform::BitmapHandle pattern_bitmap;
   platform::BitmapHandle initial_page_bitmap;
   std::array<platform::BitmapHandle, kPageCount> pages{};
+  // The pages' pixels, for painting, which reads the shown page without selecting it.
+  std::array<std::shared_ptr<platform::Surface>, kPageCount> page_surfaces{};
   std::vector<platform::ColorTableEntry> color_table;
   platform::RegionHandle clip_region;
 
   // Serialises drawing, page selection, palette changes and painting. It lives as long as the
   // process, so that no thread can meet it half made or already gone.
   RecursiveLock lock;
+  // Set by the first primitive on the shown page after a paint, which asks the window thread to
+  // paint again; cleared by that paint. Under the lock.
+  bool paint_requested = false;
 
   // Which page drawing goes to and which one the window shows.
   std::atomic<bool> direct_to_window{true};
@@ -127,6 +134,27 @@ inline std::uint32_t DeviceColorOf(const GraphicsState& state, std::uint32_t col
   // Most colours are already entries; the division is left for the others.
   if (color < state.palette_size) return platform::kPaletteReference + color;
   return platform::kPaletteReference + color % state.palette_size;
+}
+
+// After a primitive on the draw page, with the lock held: the area to ask the window to paint,
+// when the draw page is shown, the primitive changed something on it, and no paint is pending
+// yet; an empty rectangle otherwise. The caller asks with RequestPaint once it has released the
+// lock.
+inline platform::Rect PaintToRequest(GraphicsState& state) {
+  if (!state.direct_to_window.load(std::memory_order_relaxed) || state.paint_requested) {
+    return platform::Rect{};
+  }
+  const platform::Rect& changed = state.page_dc->surface()->changed();
+  if (changed.Empty()) return platform::Rect{};
+  state.paint_requested = true;
+  return changed;
+}
+
+// Asks the window thread to paint `area` of the shown page (and whatever else changes on it
+// meanwhile) at its next display frame. Nothing for an empty area.
+inline void RequestPaint(const GraphicsState& state, const platform::Rect& area) {
+  if (area.Empty()) return;
+  platform::InvalidateRect(state.window.load(std::memory_order_relaxed), area, false);
 }
 
 // Sets the result code to 0, then to ResultNotOpen when no window is open; true when open.

@@ -146,10 +146,11 @@ std::int32_t CallHook(std::atomic<WindowHook>& slot, pf::WindowHandle window, st
 // Makes the four pages, all of the client size and the colour depth, every pixel 0.
 void CreatePages(GraphicsState& state) {
   const int color_table_size = state.palette_mode ? state.palette_capacity : 0;
-  for (auto& page : state.pages) {
-    page = pf::CreateBitmap(pf::Surface::Create(state.last_column + 1, state.last_row + 1,
-                                                state.color_depth, color_table_size,
-                                                pf::RowOrder::kBottomUp));
+  for (std::size_t i = 0; i < state.pages.size(); ++i) {
+    state.page_surfaces[i] =
+        pf::Surface::Create(state.last_column + 1, state.last_row + 1, state.color_depth,
+                            color_table_size, pf::RowOrder::kBottomUp);
+    state.pages[i] = pf::CreateBitmap(state.page_surfaces[i]);
   }
   state.color_table.assign(static_cast<std::size_t>(color_table_size), pf::ColorTableEntry{});
 }
@@ -159,6 +160,7 @@ void CreationSteps(GraphicsState& state, pf::WindowHandle window, std::uint32_t 
   // Kept before the open flag is set, so that OpenGraphics finds the window once it sees the
   // flag.
   state.window = window;
+  state.paint_requested = false;
   const pf::Rect client = pf::ClientRect(window);
   state.last_column = client.Width() - 1;
   state.last_row = client.Height() - 1;
@@ -176,12 +178,13 @@ void CreationSteps(GraphicsState& state, pf::WindowHandle window, std::uint32_t 
   state.brush = state.initial_brush;
   state.font = state.initial_font;
 
+  // Every palette is a background palette here: the window system maps colours itself.
   if (state.palette_mode) {
     const std::vector<pf::PaletteEntry> black(state.palette_capacity);
     state.palette = pf::CreatePalette(black);
-    state.window_dc->SelectPalette(state.palette, true);
-    state.page_dc->SelectPalette(state.palette, true);
-    state.pattern_dc->SelectPalette(state.palette, true);
+    state.window_dc->SelectPalette(state.palette);
+    state.page_dc->SelectPalette(state.palette);
+    state.pattern_dc->SelectPalette(state.palette);
   }
   CreatePages(state);
 
@@ -215,12 +218,13 @@ void DestructionSteps(GraphicsState& state, pf::WindowHandle window, std::uint32
     pf::DeleteObject(page);
     page = {};
   }
+  for (auto& surface : state.page_surfaces) surface.reset();
   state.color_table.clear();
 
   if (state.palette_mode) {
-    state.window_dc->SelectPalette(state.initial_palette, true);
-    state.page_dc->SelectPalette(state.initial_palette, true);
-    state.pattern_dc->SelectPalette(state.initial_palette, true);
+    state.window_dc->SelectPalette(state.initial_palette);
+    state.page_dc->SelectPalette(state.initial_palette);
+    state.pattern_dc->SelectPalette(state.initial_palette);
     pf::DeleteObject(state.palette);
     state.palette = {};
     state.palette_mode = false;
@@ -246,12 +250,13 @@ void DestructionSteps(GraphicsState& state, pf::WindowHandle window, std::uint32
   pf::PostQuitMessage(0);
 }
 
-// Copies the area waiting to be painted from the shown page onto the window, without the
-// viewport's clipping.
+// Copies the area waiting to be painted, and whatever primitives changed on the shown page since
+// the last paint, from the shown page onto the window, without the viewport's clipping.
 std::int32_t PaintingSteps(GraphicsState& state, pf::WindowHandle window) {
   const std::optional<pf::Rect> update = pf::UpdateRect(window);
   if (!update) return 0;
   std::lock_guard lock(state.lock);
+  state.paint_requested = false;
   if (!state.page_dc) {
     pf::BeginPaint(window);
     pf::EndPaint(window);
@@ -261,14 +266,16 @@ std::int32_t PaintingSteps(GraphicsState& state, pf::WindowHandle window) {
   pf::BeginPaint(window);
 
   // One column and one row more than the update area; the copy clips them away at the edge.
-  const pf::Rect destination{update->left, update->top, update->right + 1, update->bottom + 1};
-  const pf::Point source_at{update->left, update->top};
   const std::uint16_t shown = state.shown_page.load();
+  const pf::Rect area =
+      pf::Union(pf::Rect{update->left, update->top, update->right + 1, update->bottom + 1},
+                state.page_surfaces[shown]->TakeChanged());
+  const pf::Point source_at{area.left, area.top};
   if (state.draw_page.load() == shown) {
-    state.window_dc->CopyFrom(*state.page_dc, source_at, destination);
+    state.window_dc->CopyFrom(*state.page_dc, source_at, area);
   } else {
     const pf::BitmapHandle draw_page = state.page_dc->SelectBitmap(state.pages[shown]);
-    state.window_dc->CopyFrom(*state.page_dc, source_at, destination);
+    state.window_dc->CopyFrom(*state.page_dc, source_at, area);
     state.page_dc->SelectBitmap(draw_page);
   }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/windows/headless/automation.h"
 #include "platform/windows/window_system.h"
@@ -25,6 +26,23 @@ std::shared_ptr<platform::Surface> SnapshotPage(int page) {
   return copy;
 }
 
+bool WaitForWindowToCatchUp(std::chrono::milliseconds patience) {
+  auto& state = internal::State();
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (!state.open.load(std::memory_order_acquire)) return false;
+    {
+      std::lock_guard lock(state.lock);
+      const auto& shown = state.page_surfaces[state.shown_page.load()];
+      const bool painted = !state.paint_requested && shown && shown->changed().Empty() &&
+                           !platform::UpdateRect(state.window.load());
+      if (painted) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void RereadScreenSize() {
   auto& state = internal::State();
   state.screen_width = platform::SystemMetric(platform::Metric::kScreenWidth);
@@ -41,6 +59,8 @@ std::vector<platform::ColorTableEntry> ColorTable() {
 
 RgbPicture WindowPicture() {
   RgbPicture picture;
+  // What was drawn last may not be painted yet; a closed window has nothing more to show.
+  WaitForWindowToCatchUp();
   const std::shared_ptr<platform::Surface> window = platform::headless::SnapshotWindowSurface();
   if (!window) return picture;
   picture.width = window->width();

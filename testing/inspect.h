@@ -2,6 +2,7 @@
 
 // A look inside the library for tests and tools. Programs do not use it.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,10 @@ namespace tavlo::inspect {
 // A copy of a page (0 to 3) taken under the library's lock, with its own colour table; null
 // when no window is open or the page does not exist.
 std::shared_ptr<platform::Surface> SnapshotPage(int page);
+// Waits until the window shows everything drawn so far: the window thread paints the shown page
+// at the display's pace, so a picture of the window taken right after drawing may be one frame
+// old. False when it has not caught up within `patience` (or no window is open).
+bool WaitForWindowToCatchUp(std::chrono::milliseconds patience = std::chrono::seconds(5));
 // Reads the screen size again, as the library did at program start, after a test has changed
 // the headless screen.
 void RereadScreenSize();
@@ -36,8 +41,9 @@ struct IndexedPicture {
   std::vector<std::uint32_t> palette;  // the page's colour table as 0x00RRGGBB
 };
 
-// The window's client area as the person sees it, copied under the window surface's lock; an
-// empty picture when there is no window. Headless backend only.
+// The window's client area as the person sees it once it has caught up with what was drawn,
+// copied under the window surface's lock; an empty picture when there is no window. Headless
+// backend only.
 RgbPicture WindowPicture();
 // A page (0 to 3) with its colour table; an empty picture when no window is open, the page
 // does not exist or has no colour table.

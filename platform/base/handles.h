@@ -4,11 +4,11 @@
 
 namespace tavlo::platform {
 
-// A handle to an object of the object table; 0 is no object. The tag keeps pens, brushes and
-// the rest apart at compile time.
+// A handle to a drawing object; 0 is no object. The tag keeps pens, brushes and the rest apart at
+// compile time. What the 64 bits say is the object table's business (platform/objects).
 template <class Tag>
 struct Handle {
-  std::uint32_t id = 0;
+  std::uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
   friend constexpr bool operator==(Handle, Handle) = default;
 };

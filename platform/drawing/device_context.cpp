@@ -9,7 +9,7 @@
 
 #include "platform/drawing/block_copy.h"
 #include "platform/drawing/fill_kernels.h"
-#include "platform/objects/objects_internal.h"
+#include "platform/objects/lookup.h"
 #include "platform/objects/palette.h"
 
 namespace tavlo::platform {
@@ -90,7 +90,7 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateMemory() {
   dc->SelectPen(StockPen());
   dc->SelectBrush(StockBrush());
   dc->SelectFont(StockFont());
-  dc->SelectPalette(StockPalette(), false);
+  dc->SelectPalette(StockPalette());
   return dc;
 }
 
@@ -103,7 +103,7 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateForWindow(
   dc->SelectPen(StockPen());
   dc->SelectBrush(StockBrush());
   dc->SelectFont(StockFont());
-  dc->SelectPalette(StockPalette(), false);
+  dc->SelectPalette(StockPalette());
   return dc;
 }
 
@@ -120,36 +120,16 @@ BitmapHandle DeviceContext::SelectBitmap(BitmapHandle bitmap) {
 }
 
 PenHandle DeviceContext::SelectPen(PenHandle pen) {
-  const std::optional<PenRecord> record = internal::FindPen(pen);
-  if (!record) return PenHandle{};
-  pen_record_ = *record;
+  if (pen == pen_) return pen;
+  if (!internal::ReadPen(pen, pen_record_)) return PenHandle{};
   return std::exchange(pen_, pen);
 }
 
 BrushHandle DeviceContext::SelectBrush(BrushHandle brush) {
-  // Read straight into the context's record: a solid brush is a few bytes, and this runs twice
-  // for every cell that the effects plot. A pattern brush's 64 colours are read apart, so that
-  // the short way saves no registers for them.
-  internal::BrushTable::Entry entry;
-  if (!internal::ExistingBrushes().Read(brush.id, entry)) return BrushHandle{};
-  if (entry.tile != 0) {
-    return SelectPatternBrush(brush, entry.style, entry.hatch, entry.color, entry.tile);
-  }
-  brush_record_.style = entry.style;
-  brush_record_.hatch = entry.hatch;
-  brush_record_.color = entry.color;
-  ++derived_->serial;
-  return std::exchange(brush_, brush);
-}
-
-[[gnu::noinline]] BrushHandle DeviceContext::SelectPatternBrush(BrushHandle brush, BrushStyle style,
-                                                                HatchStyle hatch, DeviceColor color,
-                                                                std::uint32_t tile) {
-  // A tile that is gone belonged to a brush deleted on another thread meanwhile: unknown too.
-  if (!internal::ReadPatternTile(tile, brush_record_.pattern)) return BrushHandle{};
-  brush_record_.style = style;
-  brush_record_.hatch = hatch;
-  brush_record_.color = color;
+  // The same brush again changes nothing, and keeps what was worked out for it: callers that
+  // select a brush for every small box they fill often select the one already there.
+  if (brush == brush_) return brush;
+  if (!internal::ReadBrush(brush, brush_record_)) return BrushHandle{};
   ++derived_->serial;
   return std::exchange(brush_, brush);
 }
@@ -159,7 +139,7 @@ FontHandle DeviceContext::SelectFont(FontHandle font) {
   return std::exchange(font_, font);
 }
 
-PaletteHandle DeviceContext::SelectPalette(PaletteHandle palette, bool /*force_background*/) {
+PaletteHandle DeviceContext::SelectPalette(PaletteHandle palette) {
   std::shared_ptr<Palette> object = PaletteOf(palette);
   if (!object) return PaletteHandle{};
   palette_object_ = std::move(object);
@@ -294,7 +274,7 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
   return true;
 }
 
-// Inlined into both paths of FillRect: a cell's 3 by 3 box costs less than the call around it.
+// Inlined into FillRect: a 3 by 3 box costs less than a call around it.
 [[gnu::always_inline]] inline Rect DeviceContext::FillClipped(const Rect& rect) {
   const Rect r = Clip(rect);
   if (r.Empty()) return Rect{};
@@ -325,27 +305,23 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
 
 void DeviceContext::FillRect(const Rect& rect) {
   if (surface_ == nullptr) return;
-  // One copy of the fill for both kinds of context: a window's is painted under its lock.
+  // One copy of the fill for both kinds of context: a window's is painted under its mutex.
   WindowSurface* const window = window_.get();
   if (window != nullptr) window->mutex().lock();
-  const Rect painted = FillClipped(rect);
-  if (window != nullptr) {
-    if (!painted.Empty()) window->MarkChanged(painted);
-    window->mutex().unlock();
-  }
+  surface_->MarkChanged(FillClipped(rect));
+  if (window != nullptr) window->mutex().unlock();
 }
 
 void DeviceContext::SetPixel(Point at, DeviceColor color) {
-  if (surface_ == nullptr) return;
-  if (at.x < 0 || at.y < 0 || at.x >= surface_->width() || at.y >= surface_->height()) return;
-  if (clip_ &&
-      (at.x < clip_->left || at.x >= clip_->right || at.y < clip_->top || at.y >= clip_->bottom)) {
+  const Derived& d = *derived_;
+  // The limit is the surface within the clip rectangle; empty without a surface.
+  if (at.x < d.limit.left || at.x >= d.limit.right || at.y < d.limit.top ||
+      at.y >= d.limit.bottom) {
     return;
   }
   const std::uint32_t value = Resolve(color);
-  // The pattern effect sets every pixel of the window one call at a time: the two depths of the
-  // show's pages and windows are stored straight into the row, the others by the surface.
-  const Derived& d = *derived_;
+  // Programs that set every pixel one call at a time mostly draw on 8-bit pages: those depths
+  // are stored straight into the row, the others by the surface.
   std::uint8_t* const row = d.row0 + at.y * d.step;
   const auto store = [&] {
     switch (surface_->bits_per_pixel()) {
@@ -359,6 +335,7 @@ void DeviceContext::SetPixel(Point at, DeviceColor color) {
         surface_->SetPixelAt(at.x, at.y, value);
         break;
     }
+    surface_->MarkChanged(Rect{at.x, at.y, at.x + 1, at.y + 1});
   };
   if (!window_) {
     store();
@@ -366,7 +343,6 @@ void DeviceContext::SetPixel(Point at, DeviceColor color) {
   }
   std::lock_guard lock(window_->mutex());
   store();
-  window_->MarkChanged(Rect{at.x, at.y, at.x + 1, at.y + 1});
 }
 
 void DeviceContext::SetColorTable(std::size_t first, std::span<const ColorTableEntry> entries) {
@@ -396,8 +372,8 @@ void DeviceContext::CopyFrom(const DeviceContext& source, Point source_at,
   WindowSurface* const to_window = window_.get();
   WindowSurface* const from_window =
       source.window_.get() == to_window ? nullptr : source.window_.get();
-  std::unique_lock<WindowSurface::Lock> to_lock;
-  std::unique_lock<WindowSurface::Lock> from_lock;
+  std::unique_lock<std::mutex> to_lock;
+  std::unique_lock<std::mutex> from_lock;
   if (to_window && from_window) {
     std::lock(to_window->mutex(), from_window->mutex());
     to_lock = std::unique_lock(to_window->mutex(), std::adopt_lock);
@@ -409,7 +385,7 @@ void DeviceContext::CopyFrom(const DeviceContext& source, Point source_at,
   }
   kernels::CopyBlock(*surface_, block, *source.surface_, static_cast<int>(left),
                      static_cast<int>(top));
-  if (to_window) to_window->MarkChanged(block);
+  surface_->MarkChanged(block);
 }
 
 }  // namespace tavlo::platform

@@ -33,7 +33,7 @@ class DeviceContext {
   PenHandle SelectPen(PenHandle pen);
   BrushHandle SelectBrush(BrushHandle brush);
   FontHandle SelectFont(FontHandle font);
-  PaletteHandle SelectPalette(PaletteHandle palette, bool force_background);
+  PaletteHandle SelectPalette(PaletteHandle palette);
   // Maps palette references through the selected palette's entries as they are now.
   void RealizePalette();
 
@@ -99,12 +99,9 @@ class DeviceContext {
   std::uint32_t Resolve(DeviceColor color) const;
   Rect Clip(const Rect& rect) const;
   void UpdateBrush();
-  // UpdateBrush for the one brush the effects make for every cell: solid, a palette entry, on an
-  // 8-bit page or a 32-bit window. False, with nothing done, for any other brush.
+  // UpdateBrush's short way for the commonest brush: solid, a palette entry, on an 8-bit or a
+  // 32-bit surface. False, with nothing done, for any other brush.
   bool UpdateSolidEntryBrush();
-  // SelectBrush's way for a brush with a pattern tile.
-  BrushHandle SelectPatternBrush(BrushHandle brush, BrushStyle style, HatchStyle hatch,
-                                 DeviceColor color, std::uint32_t tile);
   Rect FillClipped(const Rect& rect);
 
   std::shared_ptr<WindowSurface> window_;

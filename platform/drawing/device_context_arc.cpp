@@ -71,7 +71,7 @@ void DeviceContext::DrawArc(const Rect& box, Point start, Point end) {
   }
   const DashPattern dashes = DashPatternOf(pen.style);
 
-  std::unique_lock<WindowSurface::Lock> lock;
+  std::unique_lock<std::mutex> lock;
   if (window_) lock = std::unique_lock(window_->mutex());
   std::array<kernels::ArcSpan, kernels::kMaxArcRowSpans> spans;
   Rect changed;
@@ -90,7 +90,7 @@ void DeviceContext::DrawArc(const Rect& box, Point start, Point end) {
     changed = Union(changed,
                     Rect{spans[0].x0, y, spans[static_cast<std::size_t>(count - 1)].x1 + 1, y + 1});
   }
-  if (window_ && !changed.Empty()) window_->MarkChanged(changed);
+  surface_->MarkChanged(changed);
 }
 
 }  // namespace tavlo::platform

@@ -47,21 +47,6 @@ void FillSolidPacked(const Rows& rows, int left, int right, int bits_per_pixel,
   }
 }
 
-void FillSolid(Surface& surface, const Rect& r, std::uint32_t value) {
-  const Rows rows = RowsOf(surface, r);
-  switch (surface.bits_per_pixel()) {
-    case 8:
-      FillSolid8(rows, r.left, r.right - r.left, static_cast<std::uint8_t>(value));
-      break;
-    case 32:
-      FillSolid32(rows, r.left, r.right - r.left, value);
-      break;
-    default:
-      FillSolidPacked(rows, r.left, r.right, surface.bits_per_pixel(), value);
-      break;
-  }
-}
-
 void EncodeTile(int bits_per_pixel, const std::array<std::uint32_t, 64>& values,
                 const std::array<std::uint8_t, 8>& paint_rows, Tile& tile) {
   tile.bits_per_pixel = bits_per_pixel;

@@ -25,14 +25,9 @@ struct Rows {
   std::uint8_t* operator[](int i) const { return first + i * step; }
 };
 
-inline Rows RowsOf(Surface& surface, const Rect& r) {
-  const std::ptrdiff_t step = surface.height() > 1 ? surface.Row(1) - surface.Row(0) : 0;
-  return Rows{surface.Row(r.top), step, r.bottom - r.top};
-}
-
 // Solid fill of an 8-bit surface from byte `left` of each row. Inline, and without a call to
-// memset for narrow boxes, so that the device context's path for the effects' 3 by 3 cells costs
-// a few stores per row: two overlapping stores cover any width from 2 to 16.
+// memset for narrow boxes, so that a small box costs a few stores per row: two overlapping
+// stores cover any width from 2 to 16.
 inline void FillSolid8(const Rows& rows, int left, int width, std::uint8_t value) {
   std::uint8_t* const p = rows.first + left;
   const std::size_t w = static_cast<std::size_t>(width);
@@ -83,9 +78,6 @@ inline void FillSolid32(const Rows& rows, int left, int width, std::uint32_t val
 // Solid fill of a 1- or 4-bit surface: partial bytes at the ends, whole bytes between.
 void FillSolidPacked(const Rows& rows, int left, int right, int bits_per_pixel,
                      std::uint32_t value);
-
-// Solid fill of any depth.
-void FillSolid(Surface& surface, const Rect& r, std::uint32_t value);
 
 // An 8 by 8 tile aligned to the surface origin, encoded as the bytes that 8 pixels of each tile
 // row occupy at one depth (8 pixels of `bpp` bits are `bpp` bytes), with a mask of the bits it

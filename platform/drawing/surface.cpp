@@ -108,11 +108,15 @@ std::uint32_t Surface::RgbAt(int x, int y) const {
 }
 
 void Surface::SetColorTable(std::size_t first, std::span<const ColorTableEntry> entries) {
-  if (first < color_table_.size()) {
-    const std::size_t count = std::min(entries.size(), color_table_.size() - first);
-    std::copy_n(entries.begin(), count, color_table_.begin() + static_cast<std::ptrdiff_t>(first));
-  }
+  if (first >= color_table_.size()) return;
+  const std::size_t count = std::min(entries.size(), color_table_.size() - first);
+  const auto at = color_table_.begin() + static_cast<std::ptrdiff_t>(first);
+  // A page gets the whole palette again every time it becomes the draw page; only a real change
+  // makes its views convert it again.
+  if (std::equal(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count), at)) return;
+  std::copy_n(entries.begin(), count, at);
   ++color_table_version_;
+  MarkChanged(bounds());
 }
 
 const std::array<std::uint32_t, 256>& Surface::IndexToRgb() const {

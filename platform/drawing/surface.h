@@ -45,13 +45,25 @@ class Surface {
   std::uint32_t RgbAt(int x, int y) const;
 
   std::span<const ColorTableEntry> color_table() const { return color_table_; }
-  // Writes entries from `first` on; entries beyond the table are dropped. Changes the version.
+  // Writes entries from `first` on; entries beyond the table are dropped. Changes the version,
+  // and marks the whole surface changed, when an entry really changes.
   void SetColorTable(std::size_t first, std::span<const ColorTableEntry> entries);
   // Counts changes of the colour table, so that users can cache what they derive from it.
   std::uint64_t color_table_version() const { return color_table_version_; }
 
   // The 0x00RRGGBB word of every colour-table index, rebuilt only when the table has changed.
   const std::array<std::uint32_t, 256>& IndexToRgb() const;
+
+  // The part of the surface whose look may have changed since the last TakeChanged: the device
+  // contexts record what each primitive wrote, and a change of the colour table counts as the
+  // whole surface. A view of the surface converts only this part.
+  void MarkChanged(const Rect& rect) { changed_ = Union(changed_, Intersect(rect, bounds())); }
+  const Rect& changed() const { return changed_; }
+  Rect TakeChanged() {
+    const Rect changed = changed_;
+    changed_ = Rect{};
+    return changed;
+  }
 
  private:
   Surface(int width, int height, int bits_per_pixel, int color_table_size, RowOrder order);
@@ -70,6 +82,7 @@ class Surface {
   std::uint64_t color_table_version_ = 0;
   mutable std::uint64_t index_to_rgb_version_ = ~std::uint64_t{0};
   mutable std::array<std::uint32_t, 256> index_to_rgb_{};
+  Rect changed_;
 };
 
 }  // namespace tavlo::platform

@@ -8,35 +8,31 @@
 #include <utility>
 #include <vector>
 
-#include "platform/objects/brush_table.h"
-#include "platform/objects/objects_internal.h"
-#include "platform/objects/spin_lock.h"
+#include "platform/objects/lookup.h"
+#include "platform/objects/value_objects.h"
 
 namespace tavlo::platform {
 
 namespace {
 
-// A handle's id is the slot number plus one in the low 20 bits and the slot's generation in the
-// high 12, so that a handle kept after its deletion does not name the object that reuses the
-// slot (until the slot has been reused 4096 times).
+// A table handle's id is the slot number plus one in the low 20 bits and the slot's generation
+// in the next 12, so that a handle kept after its deletion does not name the object that reuses
+// the slot (until the slot has been reused 4096 times). The value bit is never set.
 constexpr int kSlotBits = 20;
-constexpr std::uint32_t kSlotMask = (std::uint32_t{1} << kSlotBits) - 1;
-constexpr std::uint32_t kMaxSlots = kSlotMask - 1;
+constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kSlotBits) - 1;
+constexpr std::uint32_t kMaxSlots = static_cast<std::uint32_t>(kSlotMask) - 1;
 constexpr std::uint32_t kGenerationMask = 0xFFF;
 constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
 // Objects of one kind. Deleted slots form a free list threaded through the slots themselves, so
 // that once the vector has grown to the largest number of objects alive at once, creating and
-// deleting never allocates. One lock per kind, held for the copy of a small record at most: a
-// cell of the effects creates, selects twice and deletes a brush, so the lock is a cheap one.
+// deleting never allocates. Guarded by the table's mutex, held for the copy of a record at most.
 template <class Record>
 class Table {
  public:
-  Table() { slots_.reserve(64); }
-
   // 0 only when the table has run out of slot numbers.
-  std::uint32_t Add(Record record, bool stock = false) {
-    std::lock_guard lock(lock_);
+  std::uint64_t Add(Record record, bool stock = false) {
+    std::lock_guard lock(mutex_);
     std::uint32_t slot;
     if (free_head_ != kNoSlot) {
       slot = free_head_;
@@ -51,46 +47,34 @@ class Table {
     s.live = true;
     s.stock = stock;
     if (!stock) ++live_count_;
-    return s.generation << kSlotBits | (slot + 1);
+    return std::uint64_t{s.generation} << kSlotBits | (slot + 1);
   }
 
-  // Hands the removed record to the caller, so that what it owns (a pattern tile, the last
-  // reference to a surface) is released outside the lock.
-  bool Remove(std::uint32_t id, Record* removed = nullptr) {
+  // Hands the removed record back, so that what it owns (the last reference to a surface) is
+  // released outside the lock.
+  bool Remove(std::uint64_t id) {
     Record taken{};
-    {
-      std::lock_guard lock(lock_);
-      Slot* s = Find(id);
-      if (s == nullptr || s->stock) return false;
-      taken = std::exchange(s->record, Record{});
-      s->live = false;
-      s->generation = (s->generation + 1) & kGenerationMask;
-      s->next_free = free_head_;
-      free_head_ = (id & kSlotMask) - 1;
-      --live_count_;
-    }
-    if (removed != nullptr) *removed = std::move(taken);
+    std::lock_guard lock(mutex_);
+    Slot* s = Find(id);
+    if (s == nullptr || s->stock) return false;
+    taken = std::exchange(s->record, Record{});
+    s->live = false;
+    s->generation = (s->generation + 1) & kGenerationMask;
+    s->next_free = free_head_;
+    free_head_ = static_cast<std::uint32_t>(id & kSlotMask) - 1;
+    --live_count_;
     return true;
   }
 
-  // Calls `read` with the record under the lock; false, without calling it, for an unknown id.
-  template <class Read>
-  bool Visit(std::uint32_t id, Read&& read) {
-    std::lock_guard lock(lock_);
+  std::optional<Record> Get(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
     const Slot* s = Find(id);
-    if (s == nullptr) return false;
-    read(s->record);
-    return true;
-  }
-
-  std::optional<Record> Get(std::uint32_t id) {
-    std::optional<Record> copy;
-    Visit(id, [&](const Record& record) { copy = record; });
-    return copy;
+    if (s == nullptr) return std::nullopt;
+    return s->record;
   }
 
   std::size_t live_count() {
-    std::lock_guard lock(lock_);
+    std::lock_guard lock(mutex_);
     return live_count_;
   }
 
@@ -103,42 +87,33 @@ class Table {
     bool stock = false;
   };
 
-  Slot* Find(std::uint32_t id) {
-    const std::uint32_t slot_plus_one = id & kSlotMask;
+  Slot* Find(std::uint64_t id) {
+    if (values::IsValue(id) || id >> (kSlotBits + 12) != 0) return nullptr;
+    const std::uint64_t slot_plus_one = id & kSlotMask;
     if (slot_plus_one == 0 || slot_plus_one > slots_.size()) return nullptr;
     Slot& s = slots_[slot_plus_one - 1];
     if (!s.live || s.generation != id >> kSlotBits) return nullptr;
     return &s;
   }
 
-  SpinLock lock_;
+  std::mutex mutex_;
   std::vector<Slot> slots_;
   std::uint32_t free_head_ = kNoSlot;
   std::size_t live_count_ = 0;
 };
 
-// A pattern brush's 64 colours, out of line: solid and hatched brushes, nearly all of them, stay
-// small.
-using PatternTile = std::array<DeviceColor, 64>;
-
 struct Registry {
-  Table<PenRecord> pens;
-  internal::BrushTable brushes;
-  Table<PatternTile> tiles;  // internal: not counted among the live objects
+  Table<BrushRecord> pattern_brushes;
   Table<FontRecord> fonts;
   Table<RegionRecord> regions;
   Table<std::shared_ptr<Surface>> bitmaps;
   Table<std::shared_ptr<Palette>> palettes;
 
-  PenHandle stock_pen;
-  BrushHandle stock_brush;
   FontHandle stock_font;
   BitmapHandle stock_bitmap;
   PaletteHandle stock_palette;
 
   Registry() {
-    stock_pen.id = pens.Add(PenRecord{PenStyle::kSolid, 1, Rgb(0, 0, 0)}, true);
-    stock_brush.id = brushes.Add({BrushStyle::kSolid, {}, Rgb(255, 255, 255), 0}, true);
     FontRecord system;
     std::memcpy(system.face.data(), "System", 7);
     system.height = 16;
@@ -154,7 +129,6 @@ struct Registry {
     auto palette = std::make_shared<Palette>(2);
     palette->SetEntries(0, black_white);
     stock_palette.id = palettes.Add(std::move(palette), true);
-    internal::brush_table.store(&brushes, std::memory_order_release);
   }
 };
 
@@ -165,31 +139,23 @@ Registry& Objects() {
   return *registry;
 }
 
-}  // namespace
-
-namespace {
-
-// Kept out of DeleteObject's short way, which solid and hatched brushes take.
-[[gnu::noinline]] void RemovePatternTile(std::uint32_t tile) { Objects().tiles.Remove(tile); }
+constexpr PenHandle kStockPen{values::EncodePen(PenRecord{PenStyle::kSolid, 1, Rgb(0, 0, 0)})};
+constexpr BrushHandle kStockBrush{
+    values::EncodeBrush(BrushStyle::kSolid, HatchStyle::kHorizontal, Rgb(255, 255, 255))};
 
 }  // namespace
 
-PenHandle CreatePen(const PenRecord& pen) { return PenHandle{Objects().pens.Add(pen)}; }
+PenHandle CreatePen(const PenRecord& pen) { return PenHandle{values::EncodePen(pen)}; }
+
 BrushHandle CreateBrush(BrushStyle style, HatchStyle hatch, DeviceColor color) {
   if (style == BrushStyle::kPattern) return BrushHandle{};
-  return BrushHandle{internal::Brushes().Add({style, hatch, color, 0})};
+  return BrushHandle{values::EncodeBrush(style, hatch, color)};
 }
 
 BrushHandle CreateBrush(const BrushRecord& brush) {
-  Registry& r = Objects();
-  internal::BrushTable::Entry stored{brush.style, brush.hatch, brush.color, 0};
-  if (brush.style == BrushStyle::kPattern) {
-    stored.tile = r.tiles.Add(brush.pattern);
-    if (stored.tile == 0) return BrushHandle{};
-  }
-  const BrushHandle handle{r.brushes.Add(stored)};
-  if (!handle && stored.tile != 0) r.tiles.Remove(stored.tile);
-  return handle;
+  if (brush.style != BrushStyle::kPattern)
+    return CreateBrush(brush.style, brush.hatch, brush.color);
+  return BrushHandle{Objects().pattern_brushes.Add(brush)};
 }
 
 BrushHandle CreatePatternBrush(BitmapHandle bitmap) {
@@ -226,21 +192,31 @@ PaletteHandle CreatePalette(std::span<const PaletteEntry> entries) {
   return PaletteHandle{Objects().palettes.Add(std::move(palette))};
 }
 
-bool DeleteObject(PenHandle handle) { return Objects().pens.Remove(handle.id); }
+bool DeleteObject(PenHandle handle) {
+  PenRecord pen;
+  return handle != kStockPen && internal::ReadPen(handle, pen);
+}
 bool DeleteObject(BrushHandle handle) {
-  internal::BrushTable::Entry removed;
-  if (!internal::Brushes().Remove(handle.id, removed)) return false;
-  if (removed.tile != 0) RemovePatternTile(removed.tile);
-  return true;
+  if (values::IsValue(handle.id)) {
+    BrushRecord brush;
+    return handle != kStockBrush && values::DecodeBrush(handle.id, brush);
+  }
+  return Objects().pattern_brushes.Remove(handle.id);
 }
 bool DeleteObject(FontHandle handle) { return Objects().fonts.Remove(handle.id); }
 bool DeleteObject(RegionHandle handle) { return Objects().regions.Remove(handle.id); }
 bool DeleteObject(BitmapHandle handle) { return Objects().bitmaps.Remove(handle.id); }
 bool DeleteObject(PaletteHandle handle) { return Objects().palettes.Remove(handle.id); }
 
-PenRecord PenOf(PenHandle handle) { return internal::FindPen(handle).value_or(PenRecord{}); }
+PenRecord PenOf(PenHandle handle) {
+  PenRecord pen;
+  internal::ReadPen(handle, pen);
+  return pen;
+}
 BrushRecord BrushOf(BrushHandle handle) {
-  return internal::FindBrush(handle).value_or(BrushRecord{});
+  BrushRecord brush;
+  internal::ReadBrush(handle, brush);
+  return brush;
 }
 FontRecord FontOf(FontHandle handle) { return internal::FindFont(handle).value_or(FontRecord{}); }
 RegionRecord RegionOf(RegionHandle handle) {
@@ -253,32 +229,27 @@ std::shared_ptr<Palette> PaletteOf(PaletteHandle handle) {
   return Objects().palettes.Get(handle.id).value_or(nullptr);
 }
 
-PenHandle StockPen() { return Objects().stock_pen; }
-BrushHandle StockBrush() { return Objects().stock_brush; }
+PenHandle StockPen() { return kStockPen; }
+BrushHandle StockBrush() { return kStockBrush; }
 FontHandle StockFont() { return Objects().stock_font; }
 BitmapHandle StockBitmap() { return Objects().stock_bitmap; }
 PaletteHandle StockPalette() { return Objects().stock_palette; }
 
 std::size_t LiveObjectCount() {
   Registry& r = Objects();
-  return r.pens.live_count() + r.brushes.live_count() + r.fonts.live_count() +
-         r.regions.live_count() + r.bitmaps.live_count() + r.palettes.live_count();
+  return r.pattern_brushes.live_count() + r.fonts.live_count() + r.regions.live_count() +
+         r.bitmaps.live_count() + r.palettes.live_count();
 }
 
 namespace internal {
 
-std::optional<PenRecord> FindPen(PenHandle handle) { return Objects().pens.Get(handle.id); }
-[[gnu::noinline]] BrushTable& MakeObjectTable() { return Objects().brushes; }
-
-bool ReadPatternTile(std::uint32_t tile, std::array<DeviceColor, 64>& out) {
-  return Objects().tiles.Visit(tile, [&](const PatternTile& colours) { out = colours; });
+bool ReadTableBrush(BrushHandle handle, BrushRecord& out) {
+  const std::optional<BrushRecord> brush = Objects().pattern_brushes.Get(handle.id);
+  if (!brush) return false;
+  out = *brush;
+  return true;
 }
 
-std::optional<BrushRecord> FindBrush(BrushHandle handle) {
-  BrushRecord record;
-  if (!ReadBrush(handle, record)) return std::nullopt;
-  return record;
-}
 std::optional<FontRecord> FindFont(FontHandle handle) { return Objects().fonts.Get(handle.id); }
 std::optional<RegionRecord> FindRegion(RegionHandle handle) {
   return Objects().regions.Get(handle.id);

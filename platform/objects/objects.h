@@ -12,48 +12,18 @@
 #include "platform/base/styles.h"
 #include "platform/drawing/surface.h"
 #include "platform/objects/palette.h"
+#include "platform/objects/records.h"
 
 namespace tavlo::platform {
 
-struct PenRecord {
-  PenStyle style = PenStyle::kSolid;
-  std::uint32_t width = 1;
-  DeviceColor color = 0;
-};
-
-struct BrushRecord {
-  BrushStyle style = BrushStyle::kSolid;
-  HatchStyle hatch = HatchStyle::kHorizontal;
-  DeviceColor color = 0;
-  // For pattern brushes: the 8 by 8 tile, row by row from the top, each pixel as a device
-  // colour, taken from the bitmap when the brush is made.
-  std::array<DeviceColor, 64> pattern{};
-};
-
-// A logical font: what a program asked for. Which face draws it is the font catalogue's business.
-struct FontRecord {
-  std::array<char, 32> face{};  // zero-terminated
-  std::int32_t height = 0;
-  std::int32_t width = 0;
-  std::int32_t escapement = 0;  // tenths of a degree
-  std::int32_t weight = 400;
-  bool italic = false;
-  bool underline = false;
-  bool strike_out = false;
-};
-
-struct RegionRecord {
-  Rect rect;
-};
-
-// Creation never fails for the small records; the table grows as needed and reuses the slots of
-// deleted objects without going to the heap again. Every function is safe to call from any
-// thread.
+// Pens and brushes without a bitmap are values (see value_objects.h): making one never fails and
+// touches nothing. Every other object lives in the object table, behind one mutex, which reuses
+// the slots of deleted objects. Every function is safe to call from any thread.
 PenHandle CreatePen(const PenRecord& pen);
+// A pattern brush takes the record's 64 colours into the table; any other brush is a value.
 BrushHandle CreateBrush(const BrushRecord& brush);
-// A solid, hatched or hollow brush without a record of 64 pattern colours to fill in first: the
-// effects make one for every cell they plot. No brush for the pattern style (CreatePatternBrush
-// makes those).
+// A solid, hatched or hollow brush; no brush for the pattern style (CreatePatternBrush makes
+// those).
 BrushHandle CreateBrush(BrushStyle style, HatchStyle hatch, DeviceColor color);
 // A pattern brush from the top-left 8 by 8 pixels of a bitmap (pixels beyond a smaller bitmap
 // read as its pixel 0). No brush for an unknown bitmap.
@@ -64,8 +34,9 @@ RegionHandle CreateRectRegion(Rect rect);
 BitmapHandle CreateBitmap(std::shared_ptr<Surface> surface);
 PaletteHandle CreatePalette(std::span<const PaletteEntry> entries);
 
-// Deletes an object. False for no object, an unknown or already deleted handle, and the stock
-// objects, which live as long as the process.
+// Deletes an object. Deleting a pen or brush value does nothing and succeeds. False for no
+// object, an unknown or already deleted handle, and the stock objects, which live as long as the
+// process.
 bool DeleteObject(PenHandle handle);
 bool DeleteObject(BrushHandle handle);
 bool DeleteObject(FontHandle handle);
@@ -91,7 +62,8 @@ FontHandle StockFont();
 BitmapHandle StockBitmap();
 PaletteHandle StockPalette();
 
-// The number of live objects other than the stock ones, for leak checks.
+// The number of objects in the table other than the stock ones, for leak checks. Values are not
+// counted: there is nothing of them to leak.
 std::size_t LiveObjectCount();
 
 }  // namespace tavlo::platform

@@ -21,19 +21,26 @@ bool IsVisible(WindowRecord& record) {
   return record.visible;
 }
 
+// Shows what changed in the window's surface now; the next present is due one frame later.
+void Present(WindowRecord& record, Clock::time_point now) {
+  if (record.native->Present(*record.surface)) CountPresent();
+  // Whether or not anything changed, the surface is looked at again one frame later: a window
+  // context may draw into it without telling this thread.
+  record.next_present = now + record.native->FramePeriod();
+}
+
+bool CanPresent(WindowRecord& record) {
+  return record.native && record.surface->surface() != nullptr && IsVisible(record);
+}
+
 // Presents the visible windows whose surface changed, each at most once per frame period, and
 // tells when the next present may be due.
 Clock::time_point PresentChangedSurfaces(const std::vector<std::shared_ptr<WindowRecord>>& owned) {
   const Clock::time_point now = Clock::now();
   Clock::time_point next = Clock::time_point::max();
   for (const auto& record : owned) {
-    if (!record->native || record->surface->surface() == nullptr || !IsVisible(*record)) continue;
-    if (now >= record->next_present) {
-      if (record->native->Present(*record->surface)) CountPresent();
-      // Whether or not anything changed, the surface is looked at again one frame later: the
-      // program draws into it without telling this thread.
-      record->next_present = now + record->native->FramePeriod();
-    }
+    if (!CanPresent(*record)) continue;
+    if (now >= record->next_present) Present(*record, now);
     next = std::min(next, record->next_present);
   }
   return next;
@@ -44,16 +51,27 @@ bool IsInputMessage(std::uint32_t message) {
          (message >= kMsgMouseMove && message <= kMsgMouseWheel);
 }
 
-// A paint message for the first visible window of the thread that waits to be painted.
-std::optional<Message> PendingPaint(const std::vector<std::shared_ptr<WindowRecord>>& owned) {
+// A paint message for the first visible window of the thread whose invalid area is due to be
+// painted: at most once per display frame, so that a program that invalidates after every
+// primitive has its window painted at the display's pace. `next` learns when the first window
+// that is not yet due will be.
+std::optional<Message> PendingPaint(const std::vector<std::shared_ptr<WindowRecord>>& owned,
+                                    Clock::time_point& next) {
+  const Clock::time_point now = Clock::now();
   for (const auto& record : owned) {
     std::lock_guard lock(record->mutex);
-    if (record->visible && record->invalid) {
-      Message paint;
-      paint.window = record->handle;
-      paint.message = kMsgPaint;
-      return paint;
+    if (!record->visible || !record->invalid) continue;
+    if (now < record->next_paint) {
+      next = std::min(next, record->next_paint);
+      continue;
     }
+    const std::chrono::nanoseconds period =
+        record->native ? record->native->FramePeriod() : std::chrono::nanoseconds{};
+    record->next_paint = now + period;
+    Message paint;
+    paint.window = record->handle;
+    paint.message = kMsgPaint;
+    return paint;
   }
   return std::nullopt;
 }
@@ -92,12 +110,12 @@ int GetMessage(Message* message) {
 
     backend.PumpInput();
     if (queue->WakeCount() != seen) continue;
-    if (const auto paint = PendingPaint(owned)) {
+    Clock::time_point deadline = next_present;
+    if (const auto paint = PendingPaint(owned, deadline)) {
       *message = *paint;
       return 1;
     }
 
-    Clock::time_point deadline = next_present;
     const std::chrono::milliseconds poll = backend.PollInterval();
     if (poll.count() > 0) deadline = std::min(deadline, Clock::now() + poll);
     queue->WaitUntil(deadline, seen);
@@ -134,13 +152,17 @@ std::int32_t DispatchMessage(const Message& message) {
   const std::int32_t result =
       record->procedure(message.window, message.message, message.wparam, message.lparam);
   if (paint) {
-    // A procedure that does not paint validates nothing; the window would be asked to paint
-    // again at once, forever. Its area counts as painted unless it was invalidated meanwhile.
-    std::lock_guard lock(record->mutex);
-    if (record->invalid && record->invalidations == invalidations_before) {
-      record->invalid.reset();
-      record->erase_pending = false;
+    {
+      // A procedure that does not paint validates nothing; the window would be asked to paint
+      // again at once, forever. Its area counts as painted unless it was invalidated meanwhile.
+      std::lock_guard lock(record->mutex);
+      if (record->invalid && record->invalidations == invalidations_before) {
+        record->invalid.reset();
+        record->erase_pending = false;
+      }
     }
+    // What was just painted is shown at once rather than at the next frame.
+    if (CanPresent(*record)) Present(*record, Clock::now());
   }
   return result;
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/base/messages.h"
-#include "platform/drawing/biased_lock.h"
 #include "platform/windows/backend.h"
 #include "platform/windows/window_table.h"
 
@@ -65,7 +64,7 @@ void FillClient(WindowSurface& window_surface, DeviceColor color) {
   for (int y = 0; y < surface->height(); ++y) {
     std::memcpy(surface->Row(y), row.data(), row.size() * sizeof(word));
   }
-  window_surface.MarkChanged(surface->bounds());
+  surface->MarkChanged(surface->bounds());
 }
 
 // A one-shot signal that a request run on another thread has been done.
@@ -132,9 +131,6 @@ WindowHandle CreateWindow(std::string_view class_name, std::string_view title, s
   WindowBackend& backend = ActiveBackend();
   const std::optional<WindowClass> window_class = FindClass(class_name);
   if (!window_class) return 0;
-  // This thread will run the window's messages, taking the drawing locks only to paint and to
-  // present: it leaves their bias to the thread that draws.
-  BiasedLock::DeclineFavour();
 
   const ScreenSize screen = backend.Screen();
   const FrameMetrics frame = backend.Frame();
@@ -243,12 +239,18 @@ DeviceContext* WindowDeviceContext(WindowHandle window) {
 
 bool InvalidateWindow(WindowHandle window, bool erase) {
   const std::shared_ptr<WindowRecord> record = FindWindow(window);
+  return record && InvalidateRect(window, record->client, erase);
+}
+
+bool InvalidateRect(WindowHandle window, const Rect& rect, bool erase) {
+  const std::shared_ptr<WindowRecord> record = FindWindow(window);
   if (!record) return false;
-  // An empty client area has nothing to paint.
-  if (record->client.Empty()) return true;
+  const Rect area = Intersect(rect, record->client);
+  // An empty area has nothing to paint.
+  if (area.Empty()) return true;
   {
     std::lock_guard lock(record->mutex);
-    record->invalid = record->client;
+    record->invalid = Union(record->invalid.value_or(Rect{}), area);
     record->erase_pending = record->erase_pending || erase;
     ++record->invalidations;
   }

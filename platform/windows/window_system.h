@@ -87,6 +87,10 @@ DeviceContext* WindowDeviceContext(WindowHandle window);
 // Marks the whole client area for repainting; `erase` makes the next paint erase it first.
 // Safe from any thread.
 bool InvalidateWindow(WindowHandle window, bool erase);
+// Adds a rectangle of the client area to what waits to be painted. Safe from any thread. The
+// window's thread gets a paint message at most once per display frame, however often this is
+// called meanwhile.
+bool InvalidateRect(WindowHandle window, const Rect& rect, bool erase);
 // The area waiting to be painted, without validating it; nullopt when there is none.
 std::optional<Rect> UpdateRect(WindowHandle window);
 // Begins painting: sends the erase message when one was asked for, validates the area and

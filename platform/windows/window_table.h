@@ -38,6 +38,7 @@ struct WindowRecord {
   // Touched by the owning thread only.
   std::unique_ptr<NativeWindow> native;
   std::chrono::steady_clock::time_point next_present;
+  std::chrono::steady_clock::time_point next_paint;
   bool destroying = false;
 
   // Guarded by `mutex`: read by any thread.

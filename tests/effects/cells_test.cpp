@@ -60,6 +60,7 @@ TEST_F(CellsTest, CoversItsBoxOnPageAndWindowClippedToTheSurface) {
     SCOPED_TRACE(::testing::Message() << "PlotCell(" << c.x << ", " << c.y << "): " << c.why);
     OpenLikeTheShow();
     PlotCell(c.x, c.y, c.color);
+    ASSERT_TRUE(inspect::WaitForWindowToCatchUp());
     const auto page = inspect::SnapshotPage(0);
     const auto window = platform::headless::SnapshotWindowSurface();
     ASSERT_TRUE(page && window);

@@ -841,14 +841,14 @@ TEST(ArcDc, WindowContextMarksTheChangedArea) {
   }
   {
     std::lock_guard lock(window->mutex());
-    EXPECT_EQ(window->TakeChanged(), expected_changed);
+    EXPECT_EQ(window->surface()->TakeChanged(), expected_changed);
   }
   // Nothing drawn, nothing changed.
   dc->DrawArc(Rect{200, 200, 300, 300}, Point{0, 0}, Point{0, 0});
   dc->DrawArc(Rect{-1000, -1000, 1000, 1000}, Point{0, 0}, Point{0, 0});
   {
     std::lock_guard lock(window->mutex());
-    EXPECT_TRUE(window->TakeChanged().Empty());
+    EXPECT_TRUE(window->surface()->TakeChanged().Empty());
   }
   dc->SelectPen(StockPen());
   DeleteObject(pen);

@@ -158,7 +158,7 @@ TEST(FillRect, FastPathMatchesReferenceOnRandomInputs) {
       const std::vector<PaletteEntry> palette_entries = RandomPalette(rng);
       const PaletteHandle palette = CreatePalette(palette_entries);
       if (rng() % 4 != 0) {
-        dc->SelectPalette(palette, false);
+        dc->SelectPalette(palette);
         st.realized = palette_entries;
       } else {
         st.realized = {PaletteEntry{0, 0, 0, 0}, PaletteEntry{255, 255, 255, 0}};
@@ -231,7 +231,7 @@ TEST(FillRect, FastPathMatchesReferenceOnRandomInputs) {
             << int(st.brush.hatch) << " mode " << int(st.mode);
       }
       dc->SelectBrush(StockBrush());
-      dc->SelectPalette(StockPalette(), false);
+      dc->SelectPalette(StockPalette());
       for (BrushHandle b : brushes) DeleteObject(b);
       DeleteObject(palette);
     }
@@ -467,7 +467,7 @@ TEST(ColorResolution, PaletteReferenceOn32BitsGoesThroughSelectedPalette) {
   EXPECT_EQ(surface->PixelAt(0, 0), 0xFFFFFFu);
   const PaletteEntry entries[] = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}};
   const PaletteHandle palette = CreatePalette(entries);
-  EXPECT_EQ(dc->SelectPalette(palette, false), StockPalette());
+  EXPECT_EQ(dc->SelectPalette(palette), StockPalette());
   dc->SetPixel(Point{1, 0}, PaletteIndexColor(2));
   EXPECT_EQ(surface->PixelAt(1, 0), 0x46505Au);
   // Beyond the palette: entry 0.
@@ -481,7 +481,7 @@ TEST(ColorResolution, PaletteReferenceOn32BitsGoesThroughSelectedPalette) {
   dc->RealizePalette();
   dc->SetPixel(Point{3, 0}, PaletteIndexColor(2));
   EXPECT_EQ(surface->PixelAt(3, 0), 0x010203u);
-  dc->SelectPalette(StockPalette(), false);
+  dc->SelectPalette(StockPalette());
   DeleteObject(palette);
 }
 

@@ -1,5 +1,5 @@
-// The object table: handles, reuse of deleted slots, refusals, stock objects, pattern brushes,
-// selection into device contexts, and many threads at once.
+// The object table: handles, reuse of deleted slots, refusals, stock objects, pen and brush
+// values, pattern brushes, selection into device contexts, and many threads at once.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,6 @@ namespace {
 
 TEST(Objects, CreateGivesDistinctHandlesAndCopiesOfRecords) {
   const std::size_t before = LiveObjectCount();
-  const PenHandle pen = CreatePen(PenRecord{PenStyle::kDash, 3, Rgb(1, 2, 3)});
-  const BrushHandle brush =
-      CreateBrush(BrushRecord{BrushStyle::kHatched, HatchStyle::kCross, PaletteIndexColor(4)});
   FontRecord font_record;
   std::strcpy(font_record.face.data(), "Arial");
   font_record.height = 12;
@@ -28,20 +25,15 @@ TEST(Objects, CreateGivesDistinctHandlesAndCopiesOfRecords) {
   const PaletteEntry entries[] = {{1, 2, 3, 0}};
   const PaletteHandle palette = CreatePalette(entries);
   const BitmapHandle bitmap = CreateBitmap(Surface::Create(2, 2, 8));
-  ASSERT_TRUE(pen && brush && font && region && palette && bitmap);
-  EXPECT_EQ(LiveObjectCount(), before + 6);
+  ASSERT_TRUE(font && region && palette && bitmap);
+  EXPECT_EQ(LiveObjectCount(), before + 4);
 
-  EXPECT_EQ(PenOf(pen).style, PenStyle::kDash);
-  EXPECT_EQ(PenOf(pen).width, 3u);
-  EXPECT_EQ(BrushOf(brush).hatch, HatchStyle::kCross);
   EXPECT_STREQ(FontOf(font).face.data(), "Arial");
   EXPECT_EQ(RegionOf(region).rect, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(PaletteOf(palette)->size(), 1u);
   EXPECT_EQ(PaletteOf(palette)->entries()[0], entries[0]);
   EXPECT_EQ(SurfaceOf(bitmap)->width(), 2);
 
-  EXPECT_TRUE(DeleteObject(pen));
-  EXPECT_TRUE(DeleteObject(brush));
   EXPECT_TRUE(DeleteObject(font));
   EXPECT_TRUE(DeleteObject(region));
   EXPECT_TRUE(DeleteObject(palette));
@@ -49,13 +41,51 @@ TEST(Objects, CreateGivesDistinctHandlesAndCopiesOfRecords) {
   EXPECT_EQ(LiveObjectCount(), before);
 }
 
+// Pens and brushes without a bitmap are described wholly by their handles: nothing is stored,
+// deleting changes nothing, and a handle made twice from the same record is the same handle.
+TEST(Objects, PensAndPlainBrushesAreValues) {
+  const std::size_t before = LiveObjectCount();
+  struct PenCase {
+    PenRecord record;
+    std::uint32_t width_read;
+  };
+  for (const PenCase& c : {PenCase{{PenStyle::kDash, 3, Rgb(1, 2, 3)}, 3},
+                           PenCase{{PenStyle::kNull, 0, PaletteIndexColor(255)}, 0},
+                           PenCase{{PenStyle::kDashDotDot, 65535, 0xFFFFFFFF}, 65535},
+                           PenCase{{PenStyle::kSolid, 70000, Rgb(9, 9, 9)}, 65535}}) {
+    const PenHandle pen = CreatePen(c.record);
+    ASSERT_TRUE(pen);
+    EXPECT_EQ(CreatePen(c.record), pen);
+    EXPECT_EQ(PenOf(pen).style, c.record.style);
+    EXPECT_EQ(PenOf(pen).width, c.width_read);
+    EXPECT_EQ(PenOf(pen).color, c.record.color);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(pen));  // nothing was there to go
+    EXPECT_EQ(PenOf(pen).width, c.width_read);
+  }
+  for (const BrushRecord& record :
+       {BrushRecord{BrushStyle::kHatched, HatchStyle::kDiagonalCross, PaletteIndexColor(4)},
+        BrushRecord{BrushStyle::kSolid, HatchStyle::kHorizontal, Rgb(255, 0, 7)},
+        BrushRecord{BrushStyle::kHollow, HatchStyle::kVertical, 0}}) {
+    const BrushHandle brush = CreateBrush(record);
+    ASSERT_TRUE(brush);
+    EXPECT_EQ(CreateBrush(record.style, record.hatch, record.color), brush);
+    EXPECT_EQ(BrushOf(brush).style, record.style);
+    EXPECT_EQ(BrushOf(brush).hatch, record.hatch);
+    EXPECT_EQ(BrushOf(brush).color, record.color);
+    EXPECT_TRUE(DeleteObject(brush));
+  }
+  EXPECT_FALSE(CreateBrush(BrushStyle::kPattern, HatchStyle::kHorizontal, 0));
+  EXPECT_EQ(LiveObjectCount(), before);
+}
+
 TEST(Objects, DeleteRefusesNoObjectUnknownDeletedAndStockHandles) {
   EXPECT_FALSE(DeleteObject(PenHandle{}));
   EXPECT_FALSE(DeleteObject(BrushHandle{0x7FFFFFFF}));
   EXPECT_FALSE(DeleteObject(BitmapHandle{}));
-  const PenHandle pen = CreatePen(PenRecord{});
-  EXPECT_TRUE(DeleteObject(pen));
-  EXPECT_FALSE(DeleteObject(pen));
+  const RegionHandle region = CreateRectRegion(Rect{});
+  EXPECT_TRUE(DeleteObject(region));
+  EXPECT_FALSE(DeleteObject(region));
 
   const std::size_t before = LiveObjectCount();
   EXPECT_FALSE(DeleteObject(StockPen()));
@@ -67,26 +97,31 @@ TEST(Objects, DeleteRefusesNoObjectUnknownDeletedAndStockHandles) {
   EXPECT_TRUE(SurfaceOf(StockBitmap()));
 }
 
+// Handles that are neither values of the right kind nor objects of the table.
 TEST(Objects, UnknownHandlesReadDefaultRecords) {
-  const BrushHandle brush = CreateBrush(BrushRecord{BrushStyle::kHollow, {}, Rgb(9, 9, 9)});
-  ASSERT_TRUE(DeleteObject(brush));
-  EXPECT_EQ(BrushOf(brush).style, BrushStyle::kSolid);
-  EXPECT_EQ(BrushOf(brush).color, 0u);
-  EXPECT_EQ(PenOf(PenHandle{12345}).width, 1u);
+  const BrushHandle pattern = CreatePatternBrush(StockBitmap());
+  ASSERT_TRUE(DeleteObject(pattern));
+  EXPECT_EQ(BrushOf(pattern).style, BrushStyle::kSolid);
+  EXPECT_EQ(BrushOf(pattern).color, 0u);
+  EXPECT_EQ(PenOf(PenHandle{12345}).width, 1u);                  // a table id, not a value
+  EXPECT_EQ(PenOf(PenHandle{~std::uint64_t{0}}).width, 1u);      // a style beyond the last
+  EXPECT_EQ(BrushOf(BrushHandle{~std::uint64_t{0}}).color, 0u);  // a hatch beyond the last
+  EXPECT_FALSE(DeleteObject(PenHandle{~std::uint64_t{0}}));
   EXPECT_EQ(SurfaceOf(BitmapHandle{12345}), nullptr);
+  EXPECT_EQ(SurfaceOf(BitmapHandle{StockPen().id}), nullptr);  // a value is no bitmap
   EXPECT_EQ(PaletteOf(PaletteHandle{}), nullptr);
   EXPECT_FALSE(CreateBitmap(nullptr));
 }
 
 TEST(Objects, StaleHandleDoesNotNameTheObjectThatReusesItsSlot) {
-  const PenHandle old_pen = CreatePen(PenRecord{PenStyle::kDot, 1, 0});
-  ASSERT_TRUE(DeleteObject(old_pen));
-  const PenHandle new_pen = CreatePen(PenRecord{PenStyle::kDashDot, 7, 0});
-  EXPECT_NE(old_pen, new_pen);
-  EXPECT_FALSE(DeleteObject(old_pen));
-  EXPECT_EQ(PenOf(old_pen).style, PenStyle::kSolid);
-  EXPECT_EQ(PenOf(new_pen).width, 7u);
-  EXPECT_TRUE(DeleteObject(new_pen));
+  const RegionHandle old_region = CreateRectRegion(Rect{0, 0, 1, 1});
+  ASSERT_TRUE(DeleteObject(old_region));
+  const RegionHandle new_region = CreateRectRegion(Rect{0, 0, 7, 7});
+  EXPECT_NE(old_region, new_region);
+  EXPECT_FALSE(DeleteObject(old_region));
+  EXPECT_EQ(RegionOf(old_region).rect, Rect{});
+  EXPECT_EQ(RegionOf(new_region).rect.right, 7);
+  EXPECT_TRUE(DeleteObject(new_region));
 }
 
 TEST(Objects, StockObjectsAreWhatANewContextHolds) {
@@ -125,17 +160,19 @@ TEST(Objects, BitmapOutlivesItsHandleWhileSelected) {
 
 TEST(Objects, SelectReturnsTheDisplacedObjectAndIgnoresUnknownHandles) {
   auto dc = DeviceContext::CreateMemory();
-  const PenHandle pen = CreatePen(PenRecord{});
-  const BrushHandle brush = CreateBrush(BrushRecord{});
+  const PenHandle pen = CreatePen(PenRecord{PenStyle::kDot, 2, Rgb(1, 1, 1)});
+  const BrushHandle brush = CreatePatternBrush(StockBitmap());
   const FontHandle font = CreateFont(FontRecord{});
   EXPECT_EQ(dc->SelectPen(pen), StockPen());
   EXPECT_EQ(dc->SelectBrush(brush), StockBrush());
   EXPECT_EQ(dc->SelectFont(font), StockFont());
   EXPECT_EQ(dc->SelectPen(PenHandle{999999}), PenHandle{});
+  EXPECT_EQ(dc->SelectBrush(BrushHandle{999999}), BrushHandle{});
+  EXPECT_EQ(dc->brush(), brush);
   EXPECT_EQ(dc->pen(), pen);
   EXPECT_EQ(dc->SelectBitmap(BitmapHandle{999999}), BitmapHandle{});
   EXPECT_EQ(dc->bitmap(), StockBitmap());
-  EXPECT_EQ(dc->SelectPalette(PaletteHandle{999999}, false), PaletteHandle{});
+  EXPECT_EQ(dc->SelectPalette(PaletteHandle{999999}), PaletteHandle{});
   EXPECT_EQ(dc->palette(), StockPalette());
   EXPECT_EQ(dc->SelectPen(StockPen()), pen);
   EXPECT_EQ(dc->SelectBrush(StockBrush()), brush);
@@ -204,8 +241,9 @@ TEST(Objects, ManyThreadsCreateAndDeleteWithoutLosingObjects) {
     threads.emplace_back([t] {
       std::vector<BrushHandle> mine;
       for (int i = 0; i < 5000; ++i) {
-        mine.push_back(CreateBrush(BrushRecord{BrushStyle::kSolid, {}, Rgb(0, 0, 0)}));
-        const PenHandle pen = CreatePen(PenRecord{PenStyle::kSolid, std::uint32_t(t), 0});
+        mine.push_back(CreatePatternBrush(StockBitmap()));
+        const PenHandle pen =
+            CreatePen(PenRecord{PenStyle::kSolid, std::uint32_t(t), Rgb(1, 2, 3)});
         EXPECT_EQ(PenOf(pen).width, std::uint32_t(t));
         EXPECT_TRUE(DeleteObject(pen));
         if (i % 3 == 0) {
@@ -221,7 +259,7 @@ TEST(Objects, ManyThreadsCreateAndDeleteWithoutLosingObjects) {
 }
 
 TEST(Objects, HandlesStayUniqueAcrossManyLiveObjects) {
-  std::set<std::uint32_t> ids;
+  std::set<std::uint64_t> ids;
   std::vector<RegionHandle> regions;
   for (int i = 0; i < 3000; ++i) {
     regions.push_back(CreateRectRegion(Rect{i, 0, i + 1, 1}));

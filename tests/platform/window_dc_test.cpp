@@ -26,7 +26,7 @@ TEST(WindowDc, FillMarksThePaintedRectangleAsChanged) {
   dc->FillRect(Rect{-5, 2, 4, 100});
   {
     std::lock_guard lock(window->mutex());
-    EXPECT_EQ(window->TakeChanged(), (Rect{0, 2, 4, 10}));
+    EXPECT_EQ(window->surface()->TakeChanged(), (Rect{0, 2, 4, 10}));
   }
   EXPECT_EQ(window->surface()->PixelAt(3, 9), 0xFF0000u);
   EXPECT_EQ(window->surface()->PixelAt(4, 9), 0u);
@@ -43,14 +43,14 @@ TEST(WindowDc, FillMarksThePaintedRectangleAsChanged) {
   dc->FillRect(Rect{0, 0, 20, 10});
   {
     std::lock_guard lock(window->mutex());
-    EXPECT_TRUE(window->TakeChanged().Empty());
+    EXPECT_TRUE(window->surface()->TakeChanged().Empty());
   }
 
   dc->SetPixel(Point{7, 8}, PaletteIndexColor(1));  // the stock palette's white
   dc->SetPixel(Point{70, 8}, PaletteIndexColor(1));
   {
     std::lock_guard lock(window->mutex());
-    EXPECT_EQ(window->TakeChanged(), (Rect{7, 8, 8, 9}));
+    EXPECT_EQ(window->surface()->TakeChanged(), (Rect{7, 8, 8, 9}));
   }
   EXPECT_EQ(window->surface()->PixelAt(7, 8), 0xFFFFFFu);
 
@@ -70,7 +70,7 @@ TEST(WindowDc, CopyFromAPageMarksTheCopiedBlock) {
   test::MemoryDc page_dc(page);
   dc->CopyFrom(*page_dc.dc, Point{8, 8}, Rect{2, 2, 30, 30});
   std::lock_guard lock(window->mutex());
-  EXPECT_EQ(window->TakeChanged(), (Rect{2, 2, 10, 10}));
+  EXPECT_EQ(window->surface()->TakeChanged(), (Rect{2, 2, 10, 10}));
   EXPECT_EQ(window->surface()->PixelAt(4, 4), 0x0000FFu);
   EXPECT_EQ(window->surface()->PixelAt(5, 4), 0u);
 }
@@ -103,8 +103,7 @@ TEST(WindowDc, EmptyClientAreaDrawsNothing) {
   auto memory = DeviceContext::CreateMemory();
   memory->CopyFrom(*dc, Point{0, 0}, Rect{0, 0, 1, 1});
   dc->CopyFrom(*memory, Point{0, 0}, Rect{0, 0, 1, 1});
-  std::lock_guard lock(window->mutex());
-  EXPECT_TRUE(window->TakeChanged().Empty());
+  EXPECT_EQ(window->surface(), nullptr);
 }
 
 }  // namespace

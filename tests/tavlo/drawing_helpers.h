@@ -169,7 +169,9 @@ inline std::shared_ptr<platform::Surface> Page(int page) {
   return snapshot;
 }
 
+// The window once it shows everything drawn so far.
 inline std::shared_ptr<platform::Surface> Window() {
+  EXPECT_TRUE(inspect::WaitForWindowToCatchUp()) << "the window did not catch up";
   auto snapshot = platform::headless::SnapshotWindowSurface();
   EXPECT_NE(snapshot, nullptr) << "no window";
   return snapshot;

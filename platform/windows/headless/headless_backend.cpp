@@ -23,7 +23,7 @@ class HeadlessWindow final : public NativeWindow {
   void Raise() override {}
   bool Present(WindowSurface& surface) override {
     std::lock_guard lock(surface.mutex());
-    return !surface.TakeChanged().Empty();
+    return surface.surface() != nullptr && !surface.surface()->TakeChanged().Empty();
   }
   std::chrono::nanoseconds FramePeriod() const override {
     return std::chrono::nanoseconds(1'000'000'000 / 60);

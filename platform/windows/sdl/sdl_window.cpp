@@ -117,9 +117,9 @@ bool SdlWindow::Present(WindowSurface& window_surface) {
   Rect changed;
   {
     std::lock_guard surface_lock(window_surface.mutex());
-    const Surface* const surface = window_surface.surface();
+    Surface* const surface = window_surface.surface();
     if (surface != nullptr) {
-      changed = Intersect(window_surface.TakeChanged(), surface->bounds());
+      changed = surface->TakeChanged();
       if (!changed.Empty()) {
         const std::size_t offset = static_cast<std::size_t>(changed.left) * 4;
         const std::size_t bytes = static_cast<std::size_t>(changed.Width()) * 4;
