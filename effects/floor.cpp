@@ -51,8 +51,8 @@ std::uint8_t FloorColor(std::int32_t r, std::int32_t c, std::int32_t s, std::int
       (static_cast<std::uint32_t>(cell_cols) - 1u - static_cast<std::uint32_t>(c)) *
       kLateralFactor);
   // Ties go to the even neighbour: 4.5 gives 4.
-  const auto q = static_cast<std::int64_t>(
-      std::nearbyint(static_cast<long double>(numerator) / static_cast<long double>(r)));
+  const std::int64_t q =
+      std::llrint(static_cast<long double>(numerator) / static_cast<long double>(r));
   const std::int64_t k = ((kDepthNumerator / r) + s) & kTextureMask;
   return static_cast<std::uint8_t>(((q & kTextureMask) + kColorBase) ^ k);
 }

@@ -43,7 +43,7 @@ class Rotozoom final : public Effect {
 };
 
 std::int32_t RoundedCoefficient(long double value) {
-  return static_cast<std::int32_t>(std::nearbyint(value));
+  return static_cast<std::int32_t>(std::llrint(value));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class SineWave final : public Effect {
 
 // Rounded with ties to even; only the low four bits are used, so 64 bits hold any value.
 std::int64_t WaveBits(long double value) {
-  return static_cast<std::int64_t>(std::nearbyint(value)) & kTextureMask;
+  return std::llrint(value) & kTextureMask;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::int32_t Deformation(std::int32_t t) {
   const std::int32_t m = t % kBouncePeriod;
   const long double angle = static_cast<long double>(t) * std::numbers::pi_v<long double> / 10.0L;
   const long double a = std::cos(angle) * static_cast<long double>(199 - m) / 20.0L;
-  return static_cast<std::int32_t>(std::nearbyint(a));
+  return static_cast<std::int32_t>(std::llrint(a));
 }
 
 std::int32_t NextFrame(std::int32_t t) {

@@ -28,7 +28,7 @@ std::int32_t HalfWidth(std::int64_t dy, std::int32_t rx, std::int32_t ry) {
   if (ry == 0) return rx;
   const long double ratio = static_cast<long double>(dy) / static_cast<long double>(ry);
   const long double width = std::sqrt(1.0L - ratio * ratio) * static_cast<long double>(rx);
-  return static_cast<std::int32_t>(std::nearbyint(width));
+  return static_cast<std::int32_t>(std::llrint(width));
 }
 
 // Plots cells first..last of row y (64-bit ends, so that a figure near the end of the 32-bit

@@ -50,8 +50,8 @@ std::uint8_t ReferenceWave(std::int32_t i, std::int32_t j, double amplitude) {
   const long double a = amplitude;
   const long double p = std::cos(i / 19.6L) * a * std::sin(j / 19.6L) + i / 8.0L;
   const long double q = std::sin(i / 19.6L) * a * std::cos(j / 19.6L) + j / 8.0L;
-  const auto p_bits = static_cast<std::int64_t>(std::nearbyint(p)) & 15;
-  const auto q_bits = static_cast<std::int64_t>(std::nearbyint(q)) & 15;
+  const auto p_bits = static_cast<std::int64_t>(std::llrint(p)) & 15;
+  const auto q_bits = static_cast<std::int64_t>(std::llrint(q)) & 15;
   return static_cast<std::uint8_t>((p_bits + 16) ^ q_bits);
 }
 

@@ -91,10 +91,10 @@ std::uint8_t ReferenceTunnel(std::int64_t x, std::int64_t y, std::int64_t t) {
     a = static_cast<double>(std::atan(lx / (ly + 0.000001L)) - pi / 2.0L);
   }
   const std::int64_t d = x * x + y * y;
-  const auto u = static_cast<std::int64_t>(std::nearbyint(
+  const auto u = static_cast<std::int64_t>(std::llrint(
       std::sqrt(static_cast<long double>(d)) * 5.2L + static_cast<long double>(-10000 * t)));
   const auto v = static_cast<std::int64_t>(
-      std::nearbyint(static_cast<long double>(a) * 191.0L + static_cast<long double>(10 * t)));
+      std::llrint(static_cast<long double>(a) * 191.0L + static_cast<long double>(10 * t)));
   const auto w = static_cast<long double>((u & 63) ^ (v & 63));
   return static_cast<std::uint8_t>(
       static_cast<std::int64_t>(w * (static_cast<long double>(d) * 0.00003L)) & 0xFF);

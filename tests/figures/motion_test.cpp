@@ -61,7 +61,7 @@ TEST(Deformation, DependsOnTheBouncePhaseAloneAndMatchesAnIndependentValue) {
   for (std::int32_t m = 0; m < 200; ++m) {
     // The cosine of the phase within its own 20-frame period, in double precision.
     const double wobble = std::cos(std::numbers::pi * (m % 20) / 10.0);
-    const auto want = static_cast<std::int32_t>(std::nearbyint(wobble * (199 - m) / 20.0));
+    const auto want = static_cast<std::int32_t>(std::rint(wobble * (199 - m) / 20.0));
     SCOPED_TRACE(::testing::Message() << "m = " << m);
     for (std::int32_t t : {m, m + 200, m + 5 * 11400, m + 200 * 1000000}) {
       EXPECT_EQ(Deformation(t), want) << "t = " << t;

@@ -28,7 +28,7 @@ inline ReferencePose PoseAt(std::int64_t t) {
   const std::int64_t m = t % 200;
   const double wobble = std::cos(2.0 * std::numbers::pi * static_cast<double>(t % 20) / 20.0);
   return {std::llabs(t % 456 - 228) + 46, 210 - (199 - m) * m / 80,
-          static_cast<std::int64_t>(std::nearbyint(wobble * static_cast<double>(199 - m) / 20.0))};
+          static_cast<std::int64_t>(std::rint(wobble * static_cast<double>(199 - m) / 20.0))};
 }
 
 // k (|((y - cy) rx) div ry| + |((x - cx) ry) div rx|), div truncating toward zero, for sizes that
@@ -71,13 +71,13 @@ inline void PaintDiamond(platform::Surface& page, std::int64_t cx, std::int64_t 
   }
 }
 
-// Row dy from the centre reaches nearbyint(rx sqrt(1 - (dy / ry)^2)) cells either side.
+// Row dy from the centre reaches rint(rx sqrt(1 - (dy / ry)^2)) cells either side.
 inline void PaintEllipse(platform::Surface& page, std::int64_t cx, std::int64_t cy, std::int64_t rx,
                          std::int64_t ry, std::int64_t k) {
   for (std::int64_t y = cy - ry; y <= cy + ry; ++y) {
     const double ratio = ry == 0 ? 0.0 : static_cast<double>(y - cy) / static_cast<double>(ry);
     const auto w = static_cast<std::int64_t>(
-        std::nearbyint(static_cast<double>(rx) * std::sqrt(1.0 - ratio * ratio)));
+        std::rint(static_cast<double>(rx) * std::sqrt(1.0 - ratio * ratio)));
     for (std::int64_t x = cx - w; x <= cx + w; ++x) {
       PaintCell(page, x, y, ShadeOf(x, y, cx, cy, rx, ry, k));
     }
