@@ -44,9 +44,7 @@ class SineWave final : public Effect {
 };
 
 // Rounded with ties to even; only the low four bits are used, so 64 bits hold any value.
-std::int64_t WaveBits(long double value) {
-  return std::llrint(value) & kTextureMask;
-}
+std::int64_t WaveBits(long double value) { return std::llrint(value) & kTextureMask; }
 
 }  // namespace
 

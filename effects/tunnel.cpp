@@ -33,9 +33,7 @@ std::int32_t WrappingProduct(std::uint32_t factor, std::int32_t t) {
 
 // The low six bits of a texture coordinate, rounded with ties to even. Held in 64 bits: the
 // distance term can reach past the 32-bit range once the step product has wrapped.
-std::int64_t TextureBits(long double coordinate) {
-  return std::llrint(coordinate) & kTextureMask;
-}
+std::int64_t TextureBits(long double coordinate) { return std::llrint(coordinate) & kTextureMask; }
 
 class Tunnel final : public Effect {
  public:

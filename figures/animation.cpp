@@ -14,7 +14,7 @@ constexpr std::int32_t kEllipseStep = 1;
 
 }  // namespace
 
-void Animation::SetUp(std::int32_t counter) {
+void Animation::StartAt(std::int32_t counter) {
   page_ = 0;
   t_ = counter;
 }

@@ -5,20 +5,24 @@
 
 #include <cstdint>
 
+#include "effects/effect.h"
+
 namespace tavlo::figures {
 
-class Animation {
+class Animation final : public effects::Effect {
  public:
   // `pause_ms` is the rest after each frame's flip: 10 in the program, 0 where frames are wanted
   // as fast as they come.
   explicit Animation(std::uint16_t pause_ms) : pause_ms_(pause_ms) {}
 
-  // Page 0 next and the counter at `counter` frames: 0 in the program; tests start later.
-  void SetUp(std::int32_t counter = 0);
+  // Page 0 next and the counter at 0 frames.
+  void SetUp() override { StartAt(0); }
+  // Page 0 next and the counter at `counter` frames, where a test starts later.
+  void StartAt(std::int32_t counter);
   // One frame on the open window: advance the counter, draw the diamond and then the ellipse on
   // the draw page, make the other page the draw page and show the one just drawn, pause, and
   // clear the new draw page. The first frame draws on the shown page 0 and then shows page 1.
-  void Step();
+  void Step() override;
 
   // The counter of the last frame drawn (its t).
   std::int32_t counter() const { return t_; }

@@ -30,7 +30,8 @@ constexpr std::uint64_t EncodePen(const PenRecord& pen) {
 // False, with `out` untouched, for a handle that is no pen value.
 constexpr bool DecodePen(std::uint64_t id, PenRecord& out) {
   const auto style = static_cast<std::uint8_t>(id >> 48);
-  if (!IsValue(id) || (id & ~kValueBit) >> 51 != 0 || style > static_cast<std::uint8_t>(PenStyle::kNull)) {
+  if (!IsValue(id) || (id & ~kValueBit) >> 51 != 0 ||
+      style > static_cast<std::uint8_t>(PenStyle::kNull)) {
     return false;
   }
   out.style = static_cast<PenStyle>(style);

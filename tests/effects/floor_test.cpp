@@ -44,8 +44,8 @@ TEST(FloorTest, MatchesTheWorkedValues) {
 
 // The floor colour written out plainly.
 std::uint8_t ReferenceFloor(std::int64_t r, std::int64_t c, std::int64_t s) {
-  const auto q = static_cast<std::int64_t>(
-      std::rint(static_cast<long double>((kCellCols - 1 - c) * 6) / r));
+  const auto q =
+      static_cast<std::int64_t>(std::rint(static_cast<long double>((kCellCols - 1 - c) * 6) / r));
   const std::int64_t k = (1190 / r + s) & 15;
   return static_cast<std::uint8_t>(((q & 15) + 16) ^ k);
 }

@@ -136,7 +136,7 @@ TEST_P(FlipTable, ShowsEachFinishedFrameWholeAndClearsTheNextPage) {
   const auto blank = ref::ThroughPalette(*ref::BlankPage(), table);
 
   Animation animation(0);
-  animation.SetUp(c.counter);
+  animation.StartAt(c.counter);
   // Frame 1 draws straight onto the shown page 0, then shows the empty page 1 and clears page 0.
   animation.Step();
   EXPECT_EQ(animation.counter(), CounterOf(std::int64_t{c.counter} + 1));
