@@ -27,8 +27,8 @@ struct Message {
   KeyModifiers modifiers;
 };
 
-// Window message numbers. They keep the values of the desktop system that the library was first
-// written for, since hooks and key codes are defined in terms of them.
+// Window message numbers: the values of the desktop system whose window procedures this window
+// system serves, so that procedures and hooks written for it read them unchanged.
 inline constexpr std::uint32_t kMsgCreate = 0x0001;
 inline constexpr std::uint32_t kMsgDestroy = 0x0002;
 inline constexpr std::uint32_t kMsgPaint = 0x000F;

@@ -98,7 +98,7 @@ std::optional<Rect> UpdateRect(WindowHandle window);
 Rect BeginPaint(WindowHandle window);
 void EndPaint(WindowHandle window);
 
-// Must run on the owning thread; the program's thread asks with RequestShow, which waits until
+// Must run on the owning thread; other threads ask with RequestShow, which waits until
 // the window thread has done it.
 void ShowWindow(WindowHandle window, ShowCommand command);
 void BringToFront(WindowHandle window);

@@ -37,7 +37,7 @@ struct WindowInfo {
   bool foreground = false;
 };
 
-// The windows that exist now (there is at most one in a Tavlo program); the newest one.
+// The newest window that exists now.
 std::optional<WindowInfo> CurrentWindow();
 // Waits until a window exists (and, when `title` is given, has that title) and is visible;
 // nothing after the timeout.
