@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -111,6 +113,30 @@ TEST_F(ShowTest, EndsAtOnceWithOneLineWhenNoWindowCanBeMade) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("STELUTE"), std::string::npos) << text;
   EXPECT_FALSE(GraphicsOpen());
+}
+
+// While an effect draws flat out, the window thread still takes its turn at the library's lock
+// once per display frame: the window keeps being presented, at the display's pace.
+TEST_F(ShowTest, TheWindowKeepsItsPaceWhileAnEffectDrawsFlatOut) {
+  const effects::ShowEntry& plasma = effects::ShowOrder()[5];
+  ASSERT_EQ(plasma.caption, "PLASMA");
+  ASSERT_TRUE(effects::OpenAndStep(plasma, 0));
+  const std::unique_ptr<effects::Effect> effect = plasma.make();
+  effect->SetUp();
+  const std::uint64_t presents_before = headless::PresentCount();
+  const auto start = std::chrono::steady_clock::now();
+  long frames = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    effect->Step();
+    ++frames;
+  }
+  const std::uint64_t presents = headless::PresentCount() - presents_before;
+  CloseGraphics();
+  ASSERT_GT(frames, 1);
+  // Sixty a second, less what a loaded machine or a sanitizer costs; a starved window thread
+  // would manage one or two at most.
+  EXPECT_GE(presents, 10u) << frames << " frames drawn";
+  EXPECT_LE(presents, 62u);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "platform/drawing/surface.h"
+#include "platform/objects/objects.h"
 #include "platform/objects/palette.h"
+#include "tests/platform/dc_test_support.h"
 
 namespace tavlo::platform {
 namespace {
@@ -122,6 +124,42 @@ TEST(Surface, IndexToRgbIsRebuiltOnlyWhenTheTableChanges) {
   // Entries a short table lacks read black.
   auto short_table = Surface::Create(1, 1, 8, 2);
   EXPECT_EQ(short_table->IndexToRgb()[200], 0u);
+}
+
+// A view of a surface (a window showing a page) converts only what changed: every primitive of a
+// memory context records the area it wrote, clipped, and a colour table that really changes
+// counts as the whole surface.
+TEST(Surface, DrawingRecordsWhatItChanged) {
+  test::MemoryDc page(Surface::Create(40, 30, 8, 256));
+  Surface& s = *page.surface;
+  EXPECT_TRUE(s.TakeChanged().Empty());
+
+  page->SelectBrush(CreateBrush(BrushStyle::kSolid, HatchStyle::kHorizontal, PaletteIndexColor(3)));
+  page->FillRect(Rect{-5, 2, 4, 100});
+  page->SetPixel(Point{20, 20}, PaletteIndexColor(1));
+  EXPECT_EQ(s.TakeChanged(), (Rect{0, 2, 21, 30}));
+  EXPECT_TRUE(s.TakeChanged().Empty()) << "taken once";
+
+  // Writing nothing records nothing: outside, empty, hollow, an invisible pen.
+  page->FillRect(Rect{50, 0, 60, 5});
+  page->FillRect(Rect{5, 5, 5, 9});
+  page->SetPixel(Point{-1, 3}, PaletteIndexColor(1));
+  page->SelectPen(CreatePen(PenRecord{PenStyle::kNull, 1, 0}));
+  page->DrawArc(Rect{0, 0, 10, 10}, Point{10, 5}, Point{10, 5});
+  EXPECT_TRUE(s.TakeChanged().Empty());
+
+  page->SelectPen(CreatePen(PenRecord{PenStyle::kSolid, 1, PaletteIndexColor(2)}));
+  // A whole outline reaches all four sides of its box.
+  page->DrawArc(Rect{25, 15, 35, 25}, Point{35, 20}, Point{35, 20});
+  EXPECT_EQ(s.TakeChanged(), (Rect{25, 15, 35, 25}));
+
+  const ColorTableEntry entries[] = {{1, 2, 3, 0}};
+  s.SetColorTable(7, entries);
+  EXPECT_EQ(s.TakeChanged(), s.bounds());
+  s.SetColorTable(7, entries);  // the same colours again
+  EXPECT_TRUE(s.TakeChanged().Empty());
+  page->SelectPen(StockPen());
+  page->SelectBrush(StockBrush());
 }
 
 TEST(Palette, ResizeAndSetEntries) {

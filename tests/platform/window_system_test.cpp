@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -635,6 +636,45 @@ TEST_F(WindowSystemTest, PresentsOnlyWhatChangedAtMostOncePerFrame) {
   EXPECT_LT(presents, pixels);
   EXPECT_EQ(headless::SnapshotWindowSurface()->PixelAt(0, 5), 0xFF0000u);
 
+  EXPECT_EQ(window_thread.Close(), 0);
+}
+
+// A program that asks for a repaint after every primitive has its window painted at the display's
+// pace: one paint message per frame, however many invalidations came meanwhile, and none of the
+// areas asked for lost.
+TEST_F(WindowSystemTest, PaintsComeAtMostOncePerFrameAndKeepEveryArea) {
+  WindowThread window_thread;
+  const WindowHandle window = window_thread.handle();
+  RequestShow(window, ShowCommand::kShowNormal);
+  ASSERT_TRUE(WaitUntil([&] { return window_class_.MessagesOf(kMsgPaint).size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return !UpdateRect(window); }));
+
+  const auto start = std::chrono::steady_clock::now();
+  int invalidations = 0;
+  while (std::chrono::steady_clock::now() - start < 200ms) {
+    const std::int32_t x = invalidations % 640;
+    ASSERT_TRUE(InvalidateRect(window, Rect{x, 7, x + 1, 8}, false));
+    ++invalidations;
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // The last area is painted too.
+  ASSERT_TRUE(WaitUntil([&] { return !UpdateRect(window); }));
+  const std::size_t paints = window_class_.MessagesOf(kMsgPaint).size() - 1;
+  const auto frames = elapsed / std::chrono::nanoseconds(1'000'000'000 / 60);
+  EXPECT_GE(paints, 1u);
+  EXPECT_LE(paints, static_cast<std::size_t>(frames) + 3);
+  EXPECT_LT(paints, static_cast<std::size_t>(invalidations));
+  // Areas asked for between two paints arrive together: a whole stretch of row 7.
+  Rect painted;
+  for (const auto& paint : window_class_.MessagesOf(kMsgPaint)) {
+    if (paint.update && paint.update->top == 7) painted = Union(painted, *paint.update);
+  }
+  EXPECT_EQ(painted, (Rect{0, 7, std::min(invalidations, 640), 8}));
+
+  // An area outside the client area asks for nothing.
+  ASSERT_TRUE(InvalidateRect(window, Rect{700, 0, 710, 5}, false));
+  EXPECT_FALSE(UpdateRect(window));
+  EXPECT_FALSE(InvalidateRect(12345678, Rect{0, 0, 1, 1}, false));
   EXPECT_EQ(window_thread.Close(), 0);
 }
 

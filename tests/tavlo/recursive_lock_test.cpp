@@ -1,9 +1,11 @@
-// The library's lock: mutual exclusion, re-entry, and a waiter that gets it in the end.
+// The library's lock: mutual exclusion, re-entry, a waiter that gets it in the end, and turns
+// taken in order.
 
 #include "tavlo/recursive_lock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -68,6 +70,39 @@ TEST(RecursiveLockTest, AWaiterGetsTheLockAfterALongHold) {
   lock.unlock();
   ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_TRUE(waiter.get());
+}
+
+// One thread takes and releases the lock as fast as it can, as a program drawing flat out does;
+// another takes it now and then, as the window thread does to paint. Served in order, the second
+// gets every turn it asks for within the first one's next release, however busy the first is.
+TEST(RecursiveLockTest, AThreadThatAsksGetsItsTurnFromABusyHolder) {
+  RecursiveLock lock;
+  std::atomic<bool> done{false};
+  std::atomic<long> busy_turns{0};
+  std::thread busy([&] {
+    while (!done.load(std::memory_order_relaxed)) {
+      std::lock_guard guard(lock);
+      busy_turns.fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+  constexpr int kTurns = 200;
+  long most_busy_turns_between = 0;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    const long before = busy_turns.load(std::memory_order_relaxed);
+    {
+      std::lock_guard guard(lock);
+      // The busy thread was within one hold when this thread took its ticket; a handful of
+      // its turns may have passed while this thread was on its way to asking.
+      most_busy_turns_between =
+          std::max(most_busy_turns_between, busy_turns.load(std::memory_order_relaxed) - before);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  done = true;
+  busy.join();
+  EXPECT_GT(busy_turns.load(), 0);
+  // An unfair lock lets the busy thread run thousands of turns before the other gets one.
+  EXPECT_LT(most_busy_turns_between, 1000);
 }
 
 }  // namespace
