@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/drawing/device_context.h"
 #include "platform/drawing/surface.h"
@@ -111,6 +112,65 @@ void SdlFillRect32(benchmark::State& state) {
   SdlFillRect(state, SDL_PIXELFORMAT_XRGB8888, 0x123456);
 }
 
+// What presenting a window costs when its whole shown page changed: the 8-bit page converted
+// through its colour table into the window's 32-bit surface (a paint copies it so).
+void ConvertPageForPresenting(benchmark::State& state) {
+  auto page = Surface::Create(kWidth, kHeight, 8, 256);
+  std::vector<ColorTableEntry> table(256);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    table[i] =
+        ColorTableEntry{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7), 0};
+  }
+  page->SetColorTable(0, table);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      page->SetPixelAt(x, y, static_cast<std::uint32_t>(x * 7 + y * 13) & 0xFF);
+  }
+  const BitmapHandle bitmap = CreateBitmap(page);
+  auto page_dc = DeviceContext::CreateMemory();
+  page_dc->SelectBitmap(bitmap);
+  auto window = std::make_shared<WindowSurface>(kWidth, kHeight);
+  auto window_dc = DeviceContext::CreateForWindow(window);
+  for (auto _ : state) {
+    window_dc->CopyFrom(*page_dc, Point{0, 0}, Rect{0, 0, kWidth, kHeight});
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(window->surface()->PixelAt(1, 1));
+  Report(state, kWidth, kHeight);
+  page_dc->SelectBitmap(StockBitmap());
+  DeleteObject(bitmap);
+}
+
+// The same conversion by SDL: an 8-bit surface with a palette blitted onto a 32-bit one.
+void SdlConvertPage(benchmark::State& state) {
+  SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* window =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
+  if (page == nullptr || window == nullptr) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  std::vector<SDL_Color> colors(256);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const auto v = static_cast<Uint8>(i);
+    colors[i] = SDL_Color{static_cast<Uint8>(v * 7), static_cast<Uint8>(255 - v), v, 255};
+  }
+  SDL_SetPaletteColors(page->format->palette, colors.data(), 0, 256);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      static_cast<Uint8*>(page->pixels)[y * page->pitch + x] = static_cast<Uint8>(x * 7 + y * 13);
+    }
+  }
+  for (auto _ : state) {
+    SDL_BlitSurface(page, nullptr, window, nullptr);
+    benchmark::ClobberMemory();
+  }
+  Report(state, kWidth, kHeight);
+  SDL_FreeSurface(page);
+  SDL_FreeSurface(window);
+}
+
 // 3 by 3, 16 by 16 and the whole 640 by 480 surface.
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(3)->Arg(16)->Arg(kWidth); }
 
@@ -118,6 +178,8 @@ BENCHMARK(FillRectMemory8)->Apply(Sizes);
 BENCHMARK(SdlFillRect8)->Apply(Sizes);
 BENCHMARK(FillRectWindow32)->Apply(Sizes);
 BENCHMARK(SdlFillRect32)->Apply(Sizes);
+BENCHMARK(ConvertPageForPresenting);
+BENCHMARK(SdlConvertPage);
 
 }  // namespace
 
