@@ -137,7 +137,7 @@ void PlotPixel(std::int16_t x, std::int16_t y, std::uint32_t color) {
   GraphicsState& state = State();
   if (!internal::BeginOperation(state)) return;
   const pf::Point at{internal::Add16(x, state.origin_x), internal::Add16(y, state.origin_y)};
-  const pf::DeviceColor device_color = ToDeviceColor(color);
+  const pf::DeviceColor device_color = internal::DeviceColorOf(state, color);
 
   pf::Rect paint;
   {

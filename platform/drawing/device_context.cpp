@@ -41,6 +41,7 @@ struct DeviceContext::Derived {
   // valid while nothing it was read from has changed since: the serial, the surface's colour
   // table when an RGB colour was matched against it, the background colour and mode for a hatch.
   std::uint64_t brush_serial = 0;
+  BrushHandle resolved_brush;
   bool brush_uses_table = false;
   bool brush_uses_background = false;
   std::uint64_t brush_table_version = 0;
@@ -57,8 +58,9 @@ struct DeviceContext::Derived {
   mutable DeviceColor nearest_rgb = 0;
   mutable std::uint32_t nearest_index = 0;
 
-  bool BrushIsCurrent(const Surface& surface, DeviceColor background, BackgroundMode mode) const {
-    return brush_serial == serial &&
+  bool BrushIsCurrent(BrushHandle brush, const Surface& surface, DeviceColor background,
+                      BackgroundMode mode) const {
+    return brush_serial == serial && resolved_brush == brush &&
            (!brush_uses_table || brush_table_version == surface.color_table_version()) &&
            (!brush_uses_background || (brush_background == background && brush_mode == mode));
   }
@@ -125,12 +127,8 @@ PenHandle DeviceContext::SelectPen(PenHandle pen) {
   return std::exchange(pen_, pen);
 }
 
-BrushHandle DeviceContext::SelectBrush(BrushHandle brush) {
-  // The same brush again changes nothing, and keeps what was worked out for it: callers that
-  // select a brush for every small box they fill often select the one already there.
-  if (brush == brush_) return brush;
-  if (!internal::ReadBrush(brush, brush_record_)) return BrushHandle{};
-  ++derived_->serial;
+BrushHandle DeviceContext::SelectTableBrush(BrushHandle brush) {
+  if (!internal::ReadTableBrush(brush, brush_record_)) return BrushHandle{};
   return std::exchange(brush_, brush);
 }
 
@@ -201,6 +199,7 @@ void DeviceContext::UpdateBrush() {
   const int bpp = surface_->bits_per_pixel();
   const BrushRecord& brush = brush_record_;
   d.brush_serial = d.serial;
+  d.resolved_brush = brush_;
   d.brush_uses_table = false;
   d.brush_uses_background = brush.style == BrushStyle::kHatched;
   d.brush_table_version = surface_->color_table_version();
@@ -269,17 +268,18 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
   }
   // Neither the colour table nor the background takes part in a palette entry's solid fill.
   d.brush_serial = d.serial;
+  d.resolved_brush = brush_;
   d.brush_uses_table = false;
   d.brush_uses_background = false;
   return true;
 }
 
 // Inlined into FillRect: a 3 by 3 box costs less than a call around it.
-[[gnu::always_inline]] inline Rect DeviceContext::FillClipped(const Rect& rect) {
+[[gnu::always_inline]] inline void DeviceContext::FillClipped(const Rect& rect) {
   const Rect r = Clip(rect);
-  if (r.Empty()) return Rect{};
+  if (r.Empty()) return;
   Derived& d = *derived_;
-  if (!d.BrushIsCurrent(*surface_, background_color_, background_mode_) &&
+  if (!d.BrushIsCurrent(brush_, *surface_, background_color_, background_mode_) &&
       !UpdateSolidEntryBrush()) {
     UpdateBrush();
   }
@@ -287,20 +287,20 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
     case FillKind::kSolid8:
       kernels::FillSolid8(d.RowsOf(r), r.left, r.right - r.left,
                           static_cast<std::uint8_t>(d.solid));
-      return r;
+      break;
     case FillKind::kSolid32:
       kernels::FillSolid32(d.RowsOf(r), r.left, r.right - r.left, d.solid);
-      return r;
+      break;
     case FillKind::kSolidPacked:
       kernels::FillSolidPacked(d.RowsOf(r), r.left, r.right, surface_->bits_per_pixel(), d.solid);
-      return r;
+      break;
     case FillKind::kTile:
       kernels::FillTile(d.RowsOf(r), r.left, r.right, r.top, d.tile);
-      return r;
-    case FillKind::kNothing:
       break;
+    case FillKind::kNothing:
+      return;
   }
-  return Rect{};
+  surface_->MarkChangedWithin(r);
 }
 
 void DeviceContext::FillRect(const Rect& rect) {
@@ -308,41 +308,39 @@ void DeviceContext::FillRect(const Rect& rect) {
   // One copy of the fill for both kinds of context: a window's is painted under its mutex.
   WindowSurface* const window = window_.get();
   if (window != nullptr) window->mutex().lock();
-  surface_->MarkChanged(FillClipped(rect));
+  FillClipped(rect);
   if (window != nullptr) window->mutex().unlock();
 }
 
 void DeviceContext::SetPixel(Point at, DeviceColor color) {
+  if (window_) {
+    std::lock_guard lock(window_->mutex());
+    StorePixel(at, color);
+    return;
+  }
+  StorePixel(at, color);
+}
+
+inline void DeviceContext::StorePixel(Point at, DeviceColor color) {
   const Derived& d = *derived_;
   // The limit is the surface within the clip rectangle; empty without a surface.
   if (at.x < d.limit.left || at.x >= d.limit.right || at.y < d.limit.top ||
       at.y >= d.limit.bottom) {
     return;
   }
-  const std::uint32_t value = Resolve(color);
-  // Programs that set every pixel one call at a time mostly draw on 8-bit pages: those depths
-  // are stored straight into the row, the others by the surface.
   std::uint8_t* const row = d.row0 + at.y * d.step;
-  const auto store = [&] {
-    switch (surface_->bits_per_pixel()) {
-      case 8:
-        row[at.x] = static_cast<std::uint8_t>(value);
-        break;
-      case 32:
-        std::memcpy(row + std::size_t{4} * static_cast<std::size_t>(at.x), &value, 4);
-        break;
-      default:
-        surface_->SetPixelAt(at.x, at.y, value);
-        break;
-    }
-    surface_->MarkChanged(Rect{at.x, at.y, at.x + 1, at.y + 1});
-  };
-  if (!window_) {
-    store();
-    return;
+  // Programs that set every pixel one call at a time mostly draw palette entries on 8-bit pages:
+  // that pair is stored straight into the row, everything else resolved and stored by depth.
+  const int bpp = surface_->bits_per_pixel();
+  if (bpp == 8 && IsPaletteIndexColor(color)) {
+    row[at.x] = static_cast<std::uint8_t>(PaletteIndexOf(color));
+  } else if (bpp == 32) {
+    const std::uint32_t value = Resolve(color);
+    std::memcpy(row + std::size_t{4} * static_cast<std::size_t>(at.x), &value, 4);
+  } else {
+    surface_->SetPixelAt(at.x, at.y, Resolve(color));
   }
-  std::lock_guard lock(window_->mutex());
-  store();
+  surface_->MarkChangedWithin(Rect{at.x, at.y, at.x + 1, at.y + 1});
 }
 
 void DeviceContext::SetColorTable(std::size_t first, std::span<const ColorTableEntry> entries) {

@@ -11,6 +11,7 @@
 #include "platform/drawing/surface.h"
 #include "platform/drawing/window_surface.h"
 #include "platform/objects/objects.h"
+#include "platform/objects/value_objects.h"
 
 namespace tavlo::platform {
 
@@ -31,7 +32,14 @@ class DeviceContext {
   // returns no object. A window context has no bitmap to exchange.
   BitmapHandle SelectBitmap(BitmapHandle bitmap);
   PenHandle SelectPen(PenHandle pen);
-  BrushHandle SelectBrush(BrushHandle brush);
+  BrushHandle SelectBrush(BrushHandle brush) {
+    // Values, nearly all brushes, are decoded here without a call.
+    if (!values::IsValue(brush.id)) return SelectTableBrush(brush);
+    if (!values::DecodeBrush(brush.id, brush_record_)) return BrushHandle{};
+    const BrushHandle displaced = brush_;
+    brush_ = brush;
+    return displaced;
+  }
   FontHandle SelectFont(FontHandle font);
   PaletteHandle SelectPalette(PaletteHandle palette);
   // Maps palette references through the selected palette's entries as they are now.
@@ -102,7 +110,9 @@ class DeviceContext {
   // UpdateBrush's short way for the commonest brush: solid, a palette entry, on an 8-bit or a
   // 32-bit surface. False, with nothing done, for any other brush.
   bool UpdateSolidEntryBrush();
-  Rect FillClipped(const Rect& rect);
+  BrushHandle SelectTableBrush(BrushHandle brush);
+  void FillClipped(const Rect& rect);
+  void StorePixel(Point at, DeviceColor color);
 
   std::shared_ptr<WindowSurface> window_;
   std::shared_ptr<Surface> bitmap_surface_;  // keeps the selected bitmap alive

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,17 @@ class Surface {
   // contexts record what each primitive wrote, and a change of the colour table counts as the
   // whole surface. A view of the surface converts only this part.
   void MarkChanged(const Rect& rect) { changed_ = Union(changed_, Intersect(rect, bounds())); }
+  // MarkChanged for a rectangle already within the surface and not empty: every primitive's.
+  void MarkChangedWithin(const Rect& rect) {
+    if (changed_.Empty()) {
+      changed_ = rect;
+      return;
+    }
+    changed_.left = std::min(changed_.left, rect.left);
+    changed_.top = std::min(changed_.top, rect.top);
+    changed_.right = std::max(changed_.right, rect.right);
+    changed_.bottom = std::max(changed_.bottom, rect.bottom);
+  }
   const Rect& changed() const { return changed_; }
   Rect TakeChanged() {
     const Rect changed = changed_;

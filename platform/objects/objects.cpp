@@ -139,18 +139,7 @@ Registry& Objects() {
   return *registry;
 }
 
-constexpr PenHandle kStockPen{values::EncodePen(PenRecord{PenStyle::kSolid, 1, Rgb(0, 0, 0)})};
-constexpr BrushHandle kStockBrush{
-    values::EncodeBrush(BrushStyle::kSolid, HatchStyle::kHorizontal, Rgb(255, 255, 255))};
-
 }  // namespace
-
-PenHandle CreatePen(const PenRecord& pen) { return PenHandle{values::EncodePen(pen)}; }
-
-BrushHandle CreateBrush(BrushStyle style, HatchStyle hatch, DeviceColor color) {
-  if (style == BrushStyle::kPattern) return BrushHandle{};
-  return BrushHandle{values::EncodeBrush(style, hatch, color)};
-}
 
 BrushHandle CreateBrush(const BrushRecord& brush) {
   if (brush.style != BrushStyle::kPattern)
@@ -194,15 +183,9 @@ PaletteHandle CreatePalette(std::span<const PaletteEntry> entries) {
 
 bool DeleteObject(PenHandle handle) {
   PenRecord pen;
-  return handle != kStockPen && internal::ReadPen(handle, pen);
+  return handle != StockPen() && internal::ReadPen(handle, pen);
 }
-bool DeleteObject(BrushHandle handle) {
-  if (values::IsValue(handle.id)) {
-    BrushRecord brush;
-    return handle != kStockBrush && values::DecodeBrush(handle.id, brush);
-  }
-  return Objects().pattern_brushes.Remove(handle.id);
-}
+bool DeleteTableBrush(BrushHandle handle) { return Objects().pattern_brushes.Remove(handle.id); }
 bool DeleteObject(FontHandle handle) { return Objects().fonts.Remove(handle.id); }
 bool DeleteObject(RegionHandle handle) { return Objects().regions.Remove(handle.id); }
 bool DeleteObject(BitmapHandle handle) { return Objects().bitmaps.Remove(handle.id); }
@@ -229,8 +212,6 @@ std::shared_ptr<Palette> PaletteOf(PaletteHandle handle) {
   return Objects().palettes.Get(handle.id).value_or(nullptr);
 }
 
-PenHandle StockPen() { return kStockPen; }
-BrushHandle StockBrush() { return kStockBrush; }
 FontHandle StockFont() { return Objects().stock_font; }
 BitmapHandle StockBitmap() { return Objects().stock_bitmap; }
 PaletteHandle StockPalette() { return Objects().stock_palette; }
