@@ -1,19 +1,21 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 #include "platform/device_context.h"
 #include "platform/ellipse_rows.h"
 #include "platform/geometry.h"
 
-// Which pixels an elliptic arc covers, one surface row at a time.
+// Which pixels an elliptic arc covers, two mirror rows at a time.
 //
 // The filled ellipse of a box (see ellipse_rows.h; the box's right column and bottom row lie
 // outside it) holds its middle row(s) and column(s), so that the outline always reaches all four
 // sides of the box, also for very thin boxes. A pen of width 1 draws the pixels of that set that
-// have a
-// 4-neighbour outside it; a wider pen draws the band between the ellipse of the box grown by
+// have a 4-neighbour outside it; a wider pen draws the band between the ellipse of the box grown by
 // (width - 1) / 2 on every side and the one of the box shrunk by the rest of the width. An arc
 // keeps the pixels whose direction from the box centre lies counter-clockwise (on screen) from
 // the start ray up to the end ray, both rays included (a ray to the centre points right, and a
@@ -24,11 +26,13 @@
 // four quarters are mirror images, and so are the dash patterns drawn on them.
 namespace tavlo::platform::kernels {
 
-// A run of pixels in one row, columns x0 to x1 inclusive. The pixel at x0 has place `place`
-// along the outline; each pixel further right changes it by `place_step` (-1, 0 or +1). Places
-// are only worked out when asked for.
+// A run of pixels, columns x0 to x1 inclusive, in row y and, when mirror_y differs from it, in
+// row mirror_y as well: mirror rows of a whole outline hold the same columns. The pixel at x0
+// has place `place` along the outline; each pixel further right changes it by `place_step` (-1, 0
+// or +1). Places are only worked out when asked for.
 struct ArcSpan {
   int y = 0;
+  int mirror_y = 0;
   int x0 = 0;
   int x1 = 0;
   std::int64_t place = 0;
@@ -36,8 +40,12 @@ struct ArcSpan {
 };
 
 // Every row holds at most four spans: two pieces of the outline, each cut by up to two runs of
-// arc directions, or one full row cut twice and split at the centre for its places.
+// arc directions, or one full row cut twice and split at the centre for its places. Rows come in
+// mirror pairs, the row at v from the centre with the row at -v.
 inline constexpr int kMaxArcRowSpans = 4;
+inline constexpr int kMaxArcPairSpans = 2 * kMaxArcRowSpans;
+// How many spans ArcOutline::NextSpans is given room for: several pairs' worth.
+inline constexpr int kArcSpanBatch = 64;
 
 class ArcOutline {
  public:
@@ -46,16 +54,31 @@ class ArcOutline {
   ArcOutline(const Rect& box, Point start, Point end, std::uint32_t width, const Rect& visible,
              bool with_places);
 
-  // No pixel of the outline can fall in the visible rectangle.
-  bool Empty() const { return first_row_ >= end_row_; }
-  // The visible rows that may hold pixels: first_row() <= y < end_row().
-  int first_row() const { return first_row_; }
-  int end_row() const { return end_row_; }
+  // Whether no pixel of the outline can fall in the visible rectangle.
+  bool Empty() const { return av_ > last_av_; }
 
-  // Writes the spans of row y (first_row() <= y < end_row()) left to right, disjoint and within
-  // the visible rectangle, and returns how many there are.
-  // Rows asked for one after the other cost one row of ellipse arithmetic each.
-  int RowSpans(int y, std::span<ArcSpan, kMaxArcRowSpans> out);
+  // Writes the spans of the next pairs of mirror rows, as many pairs as there is room for, and
+  // returns how many spans it wrote: 0 only once every pair has been given. Spans are disjoint
+  // and within the visible rectangle, a row's spans left to right. Pairs come from the centre
+  // outward; the first costs a square root for each ellipse, every other one a few additions,
+  // plus one for every two columns of the visible rectangle that an edge moves.
+  int NextSpans(std::span<ArcSpan, kArcSpanBatch> out);
+
+  // Whether the outline is drawn whole with a thin pen, without places, and its box lies inside
+  // the visible rectangle. Then the two rows of a pair hold the same runs: one across the
+  // middle, or two of one length, mirror images of each other; ForEachMirrorRun gives them
+  // with nothing to cut.
+  bool Simple() const { return simple_; }
+
+  // For a Simple() outline, instead of NextSpans: calls run(y, mirror_y, x0, x1, length) for
+  // every pair of mirror rows, from the centre outward. Rows y and mirror_y (the same row for
+  // the middle one) hold the run of `length` pixels from column x0 and, when x1 differs from x0,
+  // the one from column x1.
+  template <class Run>
+  void ForEachMirrorRun(Run&& run);
+
+  // The smallest rectangle that holds every span given so far; empty before the first.
+  Rect touched() const { return touched_; }
 
  private:
   // Which directions the arc keeps (see the constructor).
@@ -65,22 +88,39 @@ class ArcOutline {
     std::int64_t last;
   };
 
+  // The walk, compiled for each size of arithmetic, pen and kind of arc: the common one, a whole
+  // thin outline, then makes no call and keeps its state in registers.
+  template <class Word, bool kThin, bool kWhole>
+  int WalkSpans(std::array<EllipseEdgeWalk<Word>, 2>& walks, std::span<ArcSpan, kArcSpanBatch> out);
+  // The spans of one row of the band's columns, cut to the arc and split for places.
+  // Those of rows y and mirror_y at once when the arc is the whole outline.
+  int ArcRowSpans(std::int64_t y, std::int64_t mirror_y, std::int64_t v, const Columns* pieces,
+                  int piece_count, ArcSpan* out) const;
   int ArcColumns(std::int64_t v, Columns (&out)[2]) const;
   std::int64_t PlaceOf(std::int64_t u, std::int64_t v) const;
 
   // Doubled coordinates: pixel (x, y) sits at u = 2x - kx_, v = 2y - ky_ from the box centre.
   std::int64_t kx_ = 0;
   std::int64_t ky_ = 0;
-  // The pen's ellipse and the one it leaves out: for a thin pen both the box's own, the hole of
-  // a row being its outer neighbour row; for a wide one the grown and the shrunk box's.
-  EllipseRows outer_;
-  EllipseRows inner_;
-  bool has_inner_ = false;
-  bool thin_ = true;
   std::int64_t column_parity_ = 0;  // of u: 1 when the box is of even width
   std::int64_t row_parity_ = 0;
 
+  // The pen's ellipse and the one it leaves out: for a thin pen both the box's own, the hole of
+  // a row being its outer neighbour row; for a wide one the grown and the shrunk box's. The
+  // walks give their edges clamped to the columns that the visible rectangle holds, widened by
+  // one on each side; a thin outline's walk runs a pair ahead, its last edge kept in `edge_`.
+  bool thin_ = true;
+  bool has_inner_ = false;
+  template <class Word>
+  using Walks = std::array<EllipseEdgeWalk<Word>, 2>;
+  std::variant<Walks<std::uint64_t>, Walks<Uint128>> walks_;
+  std::int64_t edge_ = 0;
+  std::int64_t no_edge_ = 0;  // what a missing inner ellipse is clamped to
+
   Sweep sweep_ = Sweep::kAll;
+  bool whole_ = true;  // the whole outline, without places: the band's columns are the spans
+  bool simple_ = false;
+  Rect box_;
   std::int64_t start_u_ = 0;
   std::int64_t start_v_ = 0;
   std::int64_t end_u_ = 0;
@@ -94,8 +134,41 @@ class ArcOutline {
 
   std::int64_t visible_left_ = 0;
   std::int64_t visible_right_ = 0;  // last visible column
-  int first_row_ = 0;
-  int end_row_ = 0;
+  std::int64_t first_row_ = 0;      // the visible rows that may hold pixels, both included
+  std::int64_t last_row_ = 0;
+  // The pairs still to come: |v| from av_ to last_av_ in steps of 2.
+  std::int64_t av_ = 0;
+  std::int64_t last_av_ = -1;
+  Rect touched_;
 };
+
+template <class Run>
+void ArcOutline::ForEachMirrorRun(Run&& run) {
+  // Local copies, which the compiler can keep in registers: the pixels that `run` stores might,
+  // for all it knows, land in this object.
+  EllipseEdgeWalk<std::uint64_t> walk = std::get<Walks<std::uint64_t>>(walks_)[0];
+  const std::int64_t kx = kx_;
+  const std::int64_t parity = column_parity_;
+  const std::int64_t last_av = last_av_;
+  std::int64_t edge = edge_;
+  std::int64_t y = (ky_ - av_) >> 1;
+  std::int64_t mirror_y = (ky_ + av_) >> 1;
+  for (std::int64_t av = av_; av <= last_av; av += 2, --y, ++mirror_y) {
+    // The pixels of the row that the row further out does not cover; the row's ends count.
+    const std::int64_t a1 = edge;
+    edge = walk.edge();
+    walk.Next();
+    const std::int64_t a0 = std::min(edge + 2, a1);
+    const std::int64_t x0 = (kx - a1) >> 1;
+    if (a0 <= parity) {
+      run(y, mirror_y, x0, x0, a1 + 1);
+    } else {
+      run(y, mirror_y, x0, (kx + a0) >> 1, ((a1 - a0) >> 1) + 1);
+    }
+  }
+  av_ = last_av + 2;
+  // The outline reaches the four sides of its box.
+  touched_ = box_;
+}
 
 }  // namespace tavlo::platform::kernels
