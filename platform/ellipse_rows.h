@@ -72,7 +72,7 @@ template <class Word>
 class EllipseEdgeWalk {
  public:
   EllipseEdgeWalk() = default;
-  // Starts at the row at |v| = av, av >= 0 of the parity of height - 1. lo <= hi are of the
+  // Starts at the row at |v| = av, av >= 0 of the parity of height - 1. lo < hi are of the
   // parity of width - 1, and lo >= -2. Word must be Uint128 unless rows.narrow().
   EllipseEdgeWalk(const EllipseRows& rows, std::int64_t av, std::int64_t lo, std::int64_t hi);
 
