@@ -133,6 +133,19 @@ void CircleXorMemory8(benchmark::State& state) {
 }
 BENCHMARK(CircleXorMemory8)->Arg(2)->Arg(50);
 
+// Three quarters of the same circles, from 90 degrees round to 0: rows cut by the rays.
+void ThreeQuarterArcMemory8(benchmark::State& state) {
+  const auto radius = static_cast<std::int32_t>(state.range(0));
+  Page page(PenRecord{PenStyle::kSolid, 1, PaletteIndexColor(42)});
+  for (auto _ : state) {
+    page.dc().DrawArc(Rect{320 - radius, 240 - radius, 320 + radius + 1, 240 + radius + 1},
+                      Point{320, 240 - radius}, Point{320 + radius, 240});
+  }
+  benchmark::DoNotOptimize(page.surface().PixelAt(320 + 2, 240));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ThreeQuarterArcMemory8)->Arg(50);
+
 // A radius-65535 circle whose top passes through the middle of the surface, solid and dotted.
 void HugeCircleCrossingMemory8(benchmark::State& state) {
   const auto style = static_cast<PenStyle>(state.range(0));

@@ -9,9 +9,6 @@ namespace tavlo::platform::kernels {
 
 namespace {
 
-// 128-bit integers, a compiler extension that -Wpedantic accepts when marked as one.
-__extension__ typedef __int128 Int128;
-
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
 Int128 FloorDiv(Int128 n, Int128 d) {
@@ -124,6 +121,14 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
   av_ = first_v <= 0 && last_v >= 0 ? row_parity_ : std::min(Abs(first_v), Abs(last_v));
   last_av_ = std::max(Abs(first_v), Abs(last_v));
 
+  if (sweep_ != Sweep::kAll) {
+    for (int half = 0; half < 2; ++half) {
+      const std::int64_t sign = half == 0 ? -1 : 1;
+      start_cuts_[half] = RayCut(start_v_, start_u_, kx_, sign, av_);
+      end_cuts_[half] = RayCut(-end_v_, -end_u_, kx_, sign, av_);
+    }
+  }
+
   // The |u| of the visible columns lie in [nearest, farthest]. An edge beyond them on either side
   // is as good as one just beyond: an edge is only ever compared with visible columns and with
   // the next column in.
@@ -151,27 +156,51 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
   }
 }
 
-int ArcOutline::ArcColumns(std::int64_t v, Columns (&out)[2]) const {
+ArcOutline::RayCut::RayCut(std::int64_t c, std::int64_t q, std::int64_t kx, std::int64_t sign,
+                           std::int64_t av)
+    : c_(c), q_sign_(sign * (q > 0) - sign * (q < 0)), av_(av) {
+  if (c == 0) return;
+  // Column x, at u = 2x - kx, lies on the side when 2 c x >= q v + c kx: for c > 0 from
+  // ceil((q v + c kx) / 2c) = -floor(m / d) on, for c < 0 up to floor((q v + c kx) / 2c) =
+  // floor(m / d), with m = -(q v + c kx) and d = 2 |c|. From row to row m moves by -2 q sign.
+  // |c|, |q| < 2^34 and |kx|, av < 2^33: m fits in 128 bits, its step and d in 64.
+  divisor_ = 2 * Abs(c);
+  const Int128 m = -(Int128{q} * (sign * av) + Int128{c} * kx);
+  quotient_ = FloorDiv(m, divisor_);
+  remainder_ = static_cast<std::int64_t>(m - quotient_ * divisor_);
+  const std::int64_t step = -2 * q * sign;
+  step_quotient_ = static_cast<std::int64_t>(FloorDiv(step, divisor_));
+  step_remainder_ = step - step_quotient_ * divisor_;
+}
+
+ArcOutline::Columns ArcOutline::RayCut::SideColumns(std::int64_t av, std::int64_t lo,
+                                                    std::int64_t hi) {
+  if (c_ == 0) {
+    // q v <= 0: every column, or none.
+    return q_sign_ <= 0 || av == 0 ? Columns{lo, hi} : Columns{lo, lo - 1};
+  }
+  for (; av_ < av; av_ += 2) {
+    quotient_ += step_quotient_;
+    remainder_ += step_remainder_;
+    if (remainder_ >= divisor_) {
+      remainder_ -= divisor_;
+      ++quotient_;
+    }
+  }
+  if (c_ > 0) return Columns{std::max(lo, ClampTo(-quotient_, lo, hi + 1)), hi};
+  return Columns{lo, std::min(hi, ClampTo(quotient_, lo - 1, hi))};
+}
+
+int ArcOutline::ArcColumns(int half, std::int64_t av, Columns (&out)[2]) {
   const std::int64_t lo = visible_left_;
   const std::int64_t hi = visible_right_;
-  // The visible columns where c * u >= q, with u = 2x - kx.
-  auto side = [&](std::int64_t c, Int128 q) -> Columns {
-    const Int128 n = q + Int128{c} * kx_;
-    if (c == 0) return q <= 0 ? Columns{lo, hi} : Columns{lo, lo - 1};
-    if (c > 0) return Columns{std::max(lo, ClampTo(-FloorDiv(-n, 2 * Int128{c}), lo, hi + 1)), hi};
-    return Columns{lo, std::min(hi, ClampTo(FloorDiv(n, 2 * Int128{c}), lo - 1, hi))};
-  };
-  if (sweep_ == Sweep::kAll) {
-    out[0] = Columns{lo, hi};
-    return 1;
-  }
   // Left of the start ray (or on it), and right of the end ray (or on it).
-  const Columns after_start = side(start_v_, Int128{start_u_} * v);
+  const Columns after_start = start_cuts_[half].SideColumns(av, lo, hi);
   if (sweep_ == Sweep::kStartSide) {
     out[0] = after_start;
     return after_start.first <= after_start.last ? 1 : 0;
   }
-  const Columns before_end = side(-end_v_, -Int128{end_u_} * v);
+  const Columns before_end = end_cuts_[half].SideColumns(av, lo, hi);
   if (sweep_ == Sweep::kBothSides) {
     out[0] = Columns{std::max(after_start.first, before_end.first),
                      std::min(after_start.last, before_end.last)};
@@ -298,11 +327,18 @@ int ArcOutline::WalkSpans(std::array<EllipseEdgeWalk<Word>, 2>& walks,
     }
     // else: cut to the arc, or split for places.
     ArcSpan* const pair = next;
+    Columns arc[2] = {Columns{left, right}, {}};
     if (sweep == Sweep::kAll) {
-      next += ArcRowSpans(y, mirror_y, av, pieces, piece_count, next);
+      next += ArcRowSpans(y, mirror_y, av, pieces, piece_count, arc, 1, next);
     } else {
-      if (has_upper) next += ArcRowSpans(upper, upper, -av, pieces, piece_count, next);
-      if (has_lower) next += ArcRowSpans(lower, lower, av, pieces, piece_count, next);
+      if (has_upper) {
+        const int arc_count = ArcColumns(0, av, arc);
+        next += ArcRowSpans(upper, upper, -av, pieces, piece_count, arc, arc_count, next);
+      }
+      if (has_lower) {
+        const int arc_count = ArcColumns(1, av, arc);
+        next += ArcRowSpans(lower, lower, av, pieces, piece_count, arc, arc_count, next);
+      }
     }
     for (const ArcSpan* s = pair; s < next; ++s) {
       touched_left = std::min<std::int64_t>(touched_left, s->x0);
@@ -323,10 +359,8 @@ int ArcOutline::WalkSpans(std::array<EllipseEdgeWalk<Word>, 2>& walks,
 }
 
 int ArcOutline::ArcRowSpans(std::int64_t y, std::int64_t mirror_y, std::int64_t v,
-                            const Columns* pieces, int piece_count, ArcSpan* out) const {
-  Columns arc[2];
-  const int arc_count = ArcColumns(v, arc);
-
+                            const Columns* pieces, int piece_count, const Columns* arc,
+                            int arc_count, ArcSpan* out) const {
   // The first column right of the centre, where places turn back.
   const std::int64_t middle = (kx_ + 1) >> 1;
   const bool steep = with_places_ && (Abs(v) - row_parity_) / 2 < steep_rows_;

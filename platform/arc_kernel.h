@@ -26,6 +26,9 @@
 // four quarters are mirror images, and so are the dash patterns drawn on them.
 namespace tavlo::platform::kernels {
 
+// 128-bit integers, a compiler extension that -Wpedantic accepts when marked as one.
+__extension__ typedef __int128 Int128;
+
 // A run of pixels, columns x0 to x1 inclusive, in row y and, when mirror_y differs from it, in
 // row mirror_y as well: mirror rows of a whole outline hold the same columns. The pixel at x0
 // has place `place` along the outline; each pixel further right changes it by `place_step` (-1, 0
@@ -92,11 +95,36 @@ class ArcOutline {
   // thin outline, then makes no call and keeps its state in registers.
   template <class Word, bool kThin, bool kWhole>
   int WalkSpans(std::array<EllipseEdgeWalk<Word>, 2>& walks, std::span<ArcSpan, kArcSpanBatch> out);
-  // The spans of one row of the band's columns, cut to the arc and split for places.
-  // Those of rows y and mirror_y at once when the arc is the whole outline.
+  // Where a ray cuts the rows of one half of the box, above or below the centre, as they come
+  // from the centre outward: the side of the ray where c u >= q v begins or ends at column
+  // floor(m / d), and m moves by the same amount from row to row. One division at the start;
+  // after it the quotient and remainder move by additions.
+  class RayCut {
+   public:
+    RayCut() = default;
+    // The rows at v = sign * av, from av on; kx as in ArcOutline.
+    RayCut(std::int64_t c, std::int64_t q, std::int64_t kx, std::int64_t sign, std::int64_t av);
+    // The visible columns (lo to hi) on the ray's side in the row at |v| = av, which must not
+    // come before the last one asked for.
+    Columns SideColumns(std::int64_t av, std::int64_t lo, std::int64_t hi);
+
+   private:
+    std::int64_t c_ = 0;
+    std::int64_t q_sign_ = 0;  // the sign of q v, for a ray along the row (c = 0)
+    std::int64_t av_ = 0;
+    std::int64_t divisor_ = 1;  // d = 2 |c|
+    Int128 quotient_ = 0;
+    std::int64_t remainder_ = 0;  // 0 <= remainder_ < d
+    std::int64_t step_quotient_ = 0;
+    std::int64_t step_remainder_ = 0;
+  };
+
+  // The visible columns of the arc's directions in the row at v = sign * av.
+  int ArcColumns(int half, std::int64_t av, Columns (&out)[2]);
+  // The spans of one row of the band's pieces, cut to the arc's columns and split for places;
+  // those of rows y and mirror_y at once when they share the arc's columns.
   int ArcRowSpans(std::int64_t y, std::int64_t mirror_y, std::int64_t v, const Columns* pieces,
-                  int piece_count, ArcSpan* out) const;
-  int ArcColumns(std::int64_t v, Columns (&out)[2]) const;
+                  int piece_count, const Columns* arc, int arc_count, ArcSpan* out) const;
   std::int64_t PlaceOf(std::int64_t u, std::int64_t v) const;
 
   // Doubled coordinates: pixel (x, y) sits at u = 2x - kx_, v = 2y - ky_ from the box centre.
@@ -118,6 +146,8 @@ class ArcOutline {
   std::int64_t no_edge_ = 0;  // what a missing inner ellipse is clamped to
 
   Sweep sweep_ = Sweep::kAll;
+  RayCut start_cuts_[2];  // above the centre, below it
+  RayCut end_cuts_[2];
   bool whole_ = true;  // the whole outline, without places: the band's columns are the spans
   bool simple_ = false;
   Rect box_;
