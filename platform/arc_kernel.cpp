@@ -80,9 +80,8 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
   } else {
     sweep_ = turn > 0 ? Sweep::kBothSides : Sweep::kEitherSide;
   }
-  whole_ = sweep_ == Sweep::kAll && !(with_places && thin_);
-
   with_places_ = with_places && thin_;
+  whole_ = sweep_ == Sweep::kAll && !with_places_;
   if (with_places_) {
     // Along one quarter, from the side point (ax = last column, ay = 0) to the top point
     // (ax = 0, ay = last row), the outline first steps up or diagonally, then diagonally or
@@ -129,9 +128,11 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
     }
   }
 
-  // The |u| of the visible columns lie in [nearest, farthest]. An edge beyond them on either side
-  // is as good as one just beyond: an edge is only ever compared with visible columns and with
-  // the next column in.
+  // The |u| of the visible columns lie in [nearest, farthest], and the walks clamp every edge to
+  // [nearest - 2, farthest + 2], a row past the box counting as beyond the low end. A pair's
+  // band holds the visible |u| = a with a <= E and a >= E' + 2 (a wide pen: E' of the inner
+  // ellipse), or a >= min(E' + 2, E) (a thin one: E' of the row further out); for a and a - 2
+  // within the clamp's range every one of these tests comes out the same for the clamped edges.
   const std::int64_t left_u = 2 * visible_left_ - kx_;
   const std::int64_t right_u = 2 * visible_right_ - kx_;
   const std::int64_t nearest =
