@@ -79,7 +79,9 @@ BENCHMARK(CircleMemory8)->Arg(2)->Arg(50)->Arg(65535);
 
 // The textbook midpoint circle: one octant stepped with an integer error term, each step storing
 // its eight mirror images. No clipping, no raster operation, no dashes. Returns the stores made.
-int MidpointCircle(std::uint8_t* pixels, int cx, int cy, int radius, std::uint8_t value) {
+// A call per circle, as a drawing call is.
+[[gnu::noinline]] int MidpointCircle(std::uint8_t* pixels, int cx, int cy, int radius,
+                                     std::uint8_t value) {
   int x = radius;
   int y = 0;
   int error = 1 - radius;

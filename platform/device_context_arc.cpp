@@ -1,5 +1,5 @@
-// DeviceContext::DrawArc: the outline's pixels come from the arc kernel row by row, already
-// clipped; this file picks the pixel mixes once and writes the spans.
+// DeviceContext::DrawArc: the outline's pixels come from the arc kernel a pair of mirror rows at a
+// time, already clipped; this file picks the pixel mixes and the writer once and writes the runs.
 
 #include <algorithm>
 #include <array>
