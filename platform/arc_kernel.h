@@ -176,27 +176,28 @@ template <class Run>
 void ArcOutline::ForEachMirrorRun(Run&& run) {
   // Local copies, which the compiler can keep in registers: the pixels that `run` stores might,
   // for all it knows, land in this object.
-  EllipseEdgeWalk<std::uint64_t> walk = std::get<Walks<std::uint64_t>>(walks_)[0];
   const std::int64_t kx = kx_;
   const std::int64_t parity = column_parity_;
-  const std::int64_t last_av = last_av_;
   std::int64_t edge = edge_;
   std::int64_t y = (ky_ - av_) >> 1;
   std::int64_t mirror_y = (ky_ + av_) >> 1;
-  for (std::int64_t av = av_; av <= last_av; av += 2, --y, ++mirror_y) {
-    // The pixels of the row that the row further out does not cover; the row's ends count.
-    const std::int64_t a1 = edge;
-    edge = walk.edge();
-    walk.Next();
-    const std::int64_t a0 = std::min(edge + 2, a1);
-    const std::int64_t x0 = (kx - a1) >> 1;
-    if (a0 <= parity) {
-      run(y, mirror_y, x0, x0, a1 + 1);
-    } else {
-      run(y, mirror_y, x0, (kx + a0) >> 1, ((a1 - a0) >> 1) + 1);
-    }
-  }
-  av_ = last_av + 2;
+  // The walk runs a row ahead: it gives the edge of the row further out.
+  std::get<Walks<std::uint64_t>>(walks_)[0].Walk(
+      (last_av_ - av_) / 2 + 1, [&](std::int64_t further_edge) {
+        // The pixels of the row that the row further out does not cover; the row's ends count.
+        const std::int64_t a1 = edge;
+        const std::int64_t a0 = std::min(further_edge + 2, a1);
+        const std::int64_t x0 = (kx - a1) >> 1;
+        if (a0 <= parity) {
+          run(y, mirror_y, x0, x0, a1 + 1);
+        } else {
+          run(y, mirror_y, x0, (kx + a0) >> 1, ((a1 - a0) >> 1) + 1);
+        }
+        edge = further_edge;
+        --y;
+        ++mirror_y;
+      });
+  av_ = last_av_ + 2;
   // The outline reaches the four sides of its box.
   touched_ = box_;
 }

@@ -51,28 +51,29 @@ void WriteStyledSpan(std::uint8_t* row, const kernels::ArcSpan& span, DashPatter
 
 // Writers of a run of `length` pixels from column x of a row, one of which is chosen per arc.
 // An outline's runs are mostly a pixel or two long, where a call costs more than the pixels:
-// plain stores of 8 or 32 bits are written in place, short runs as two overlapping stores.
+// plain stores of 8 or 32 bits are written in place, a short run as two stores that may overlap.
 struct Store8 {
   std::uint8_t value;
   void operator()(std::uint8_t* row, std::int64_t x, std::int64_t length) const {
     std::uint8_t* const p = row + x;
     const auto n = static_cast<std::size_t>(length);
-    if (n > 16) {
-      std::memset(p, value, n);
+    if (n <= 2) {
+      p[0] = value;
+      p[n - 1] = value;
       return;
     }
     const std::uint64_t pattern = 0x0101010101010101u * value;
-    if (n >= 8) {
-      std::memcpy(p, &pattern, 8);
-      std::memcpy(p + n - 8, &pattern, 8);
-    } else if (n >= 4) {
-      std::memcpy(p, &pattern, 4);
-      std::memcpy(p + n - 4, &pattern, 4);
-    } else if (n >= 2) {
+    if (n <= 4) {
       std::memcpy(p, &pattern, 2);
       std::memcpy(p + n - 2, &pattern, 2);
+    } else if (n <= 8) {
+      std::memcpy(p, &pattern, 4);
+      std::memcpy(p + n - 4, &pattern, 4);
+    } else if (n <= 16) {
+      std::memcpy(p, &pattern, 8);
+      std::memcpy(p + n - 8, &pattern, 8);
     } else {
-      *p = value;
+      std::memset(p, value, n);
     }
   }
 };
@@ -82,16 +83,15 @@ struct Store32 {
   void operator()(std::uint8_t* row, std::int64_t x, std::int64_t length) const {
     std::uint8_t* const p = row + 4 * x;
     const auto n = static_cast<std::size_t>(length);
-    if (n > 4) {
-      for (std::size_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &value, 4);
-      return;
-    }
-    const std::uint64_t pattern = value * std::uint64_t{0x0000000100000001u};
-    if (n >= 2) {
+    if (n <= 2) {
+      std::memcpy(p, &value, 4);
+      std::memcpy(p + 4 * (n - 1), &value, 4);
+    } else if (n <= 4) {
+      const std::uint64_t pattern = value * std::uint64_t{0x0000000100000001u};
       std::memcpy(p, &pattern, 8);
       std::memcpy(p + 4 * (n - 2), &pattern, 8);
     } else {
-      std::memcpy(p, &value, 4);
+      for (std::size_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &value, 4);
     }
   }
 };
@@ -113,9 +113,11 @@ struct Rows {
 
 // The loops that hand an outline's pixels to a writer. They take their own copies of the rows
 // and the writer: the pixels written might, for all the compiler knows, land in anything that
-// the loop reads through a reference.
+// the loop reads through a reference. Each is a function of its own, so that the compiler
+// gives its loop the registers.
 template <class WriteSpan>
-void DrawSpans(kernels::ArcOutline& outline, const Rows rows, const WriteSpan write) {
+[[gnu::noinline]] void DrawSpans(kernels::ArcOutline& outline, const Rows rows,
+                                 const WriteSpan write) {
   std::array<kernels::ArcSpan, kernels::kArcSpanBatch> spans;
   while (const int count = outline.NextSpans(spans)) {
     for (const kernels::ArcSpan& s : std::span(spans).first(static_cast<std::size_t>(count))) {
@@ -126,7 +128,8 @@ void DrawSpans(kernels::ArcOutline& outline, const Rows rows, const WriteSpan wr
 }
 
 template <class WriteRun>
-void DrawMirrorRuns(kernels::ArcOutline& outline, const Rows rows, const WriteRun write) {
+[[gnu::noinline]] void DrawMirrorRuns(kernels::ArcOutline& outline, const Rows rows,
+                                      const WriteRun write) {
   outline.ForEachMirrorRun([=](std::int64_t y, std::int64_t mirror_y, std::int64_t x0,
                                std::int64_t x1, std::int64_t length) {
     std::uint8_t* const upper = rows[y];

@@ -80,19 +80,47 @@ class EllipseEdgeWalk {
   std::int64_t edge() const { return edge_; }
   // Moves to the row 2 further out.
   void Next() {
-    av_ += 2;
-    if (av_ >= height_) {
-      edge_ = lo_;
-      return;
+    Walk(1, [](std::int64_t) {});
+  }
+  // Calls f(edge) for the current row and each of the next rows - 1 rows further out, and moves
+  // on to the row after them. The loop keeps the walk's state in locals, which the compiler can
+  // keep in registers whatever f stores.
+  template <class F>
+  void Walk(std::int64_t rows, F&& f) {
+    std::int64_t av = av_;
+    std::int64_t u = u_;
+    std::int64_t edge = edge_;
+    Word r = r_;
+    Word dr = dr_;
+    Word s = s_;
+    Word ds = ds_;
+    const std::int64_t height = height_;
+    const std::int64_t u_lo = u_lo_;
+    const Word w8 = w8_;
+    const Word h8 = h8_;
+    for (; rows > 0; --rows) {
+      f(edge);
+      av += 2;
+      if (av >= height) {
+        edge = lo_;
+        continue;
+      }
+      r -= dr;
+      dr += w8;
+      while (u > u_lo && r < s) {
+        ds -= h8;
+        s -= ds;
+        u -= 2;
+      }
+      edge = u;  // av >= 2: past the middle rows and their own rule
     }
-    r_ -= dr_;
-    dr_ += w8_;
-    while (u_ > u_lo_ && r_ < s_) {
-      ds_ -= h8_;
-      s_ -= ds_;
-      u_ -= 2;
-    }
-    edge_ = u_;  // av >= 2: past the middle rows and their own rule
+    av_ = av;
+    u_ = u;
+    edge_ = edge;
+    r_ = r;
+    dr_ = dr;
+    s_ = s;
+    ds_ = ds;
   }
 
  private:
