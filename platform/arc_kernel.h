@@ -63,7 +63,7 @@ class ArcOutline {
   // Writes the spans of the next pairs of mirror rows, as many pairs as there is room for, and
   // returns how many spans it wrote: 0 only once every pair has been given. Spans are disjoint
   // and within the visible rectangle, a row's spans left to right. Pairs come from the centre
-  // outward; the first costs a square root for each ellipse, every other one a few additions,
+  // outward; past the constructor's square root for each ellipse, a pair costs a few additions,
   // plus one for every two columns of the visible rectangle that an edge moves.
   int NextSpans(std::span<ArcSpan, kArcSpanBatch> out);
 
@@ -119,7 +119,8 @@ class ArcOutline {
     std::int64_t step_remainder_ = 0;
   };
 
-  // The visible columns of the arc's directions in the row at v = sign * av.
+  // The visible columns of the arc's directions in the row at |v| = av above the centre (half
+  // 0) or below it (half 1).
   int ArcColumns(int half, std::int64_t av, Columns (&out)[2]);
   // The spans of one row of the band's pieces, cut to the arc's columns and split for places;
   // those of rows y and mirror_y at once when they share the arc's columns.
