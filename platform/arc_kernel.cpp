@@ -121,10 +121,11 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
   last_av_ = std::max(Abs(first_v), Abs(last_v));
 
   if (sweep_ != Sweep::kAll) {
+    RayCuts& cuts = cuts_.emplace();
     for (int half = 0; half < 2; ++half) {
       const std::int64_t sign = half == 0 ? -1 : 1;
-      start_cuts_[half] = RayCut(start_v_, start_u_, kx_, sign, av_);
-      end_cuts_[half] = RayCut(-end_v_, -end_u_, kx_, sign, av_);
+      cuts.start[half] = RayCut(start_v_, start_u_, kx_, sign, av_);
+      cuts.end[half] = RayCut(-end_v_, -end_u_, kx_, sign, av_);
     }
   }
 
@@ -151,7 +152,7 @@ ArcOutline::ArcOutline(const Rect& box, Point start, Point end, std::uint32_t wi
     }
   };
   if (outer.narrow()) {
-    start_walks(std::get<Walks<std::uint64_t>>(walks_));
+    start_walks(walks_.emplace<Walks<std::uint64_t>>());
   } else {
     start_walks(walks_.emplace<Walks<Uint128>>());
   }
@@ -196,12 +197,12 @@ int ArcOutline::ArcColumns(int half, std::int64_t av, Columns (&out)[2]) {
   const std::int64_t lo = visible_left_;
   const std::int64_t hi = visible_right_;
   // Left of the start ray (or on it), and right of the end ray (or on it).
-  const Columns after_start = start_cuts_[half].SideColumns(av, lo, hi);
+  const Columns after_start = cuts_->start[half].SideColumns(av, lo, hi);
   if (sweep_ == Sweep::kStartSide) {
     out[0] = after_start;
     return after_start.first <= after_start.last ? 1 : 0;
   }
-  const Columns before_end = end_cuts_[half].SideColumns(av, lo, hi);
+  const Columns before_end = cuts_->end[half].SideColumns(av, lo, hi);
   if (sweep_ == Sweep::kBothSides) {
     out[0] = Columns{std::max(after_start.first, before_end.first),
                      std::min(after_start.last, before_end.last)};
@@ -228,16 +229,17 @@ std::int64_t ArcOutline::PlaceOf(std::int64_t u, std::int64_t v) const {
 }
 
 int ArcOutline::NextSpans(std::span<ArcSpan, kArcSpanBatch> out) {
-  return std::visit(
-      [&]<class Word>(Walks<Word>& walks) {
-        if (thin_) {
-          return whole_ ? WalkSpans<Word, true, true>(walks, out)
-                        : WalkSpans<Word, true, false>(walks, out);
-        }
-        return whole_ ? WalkSpans<Word, false, true>(walks, out)
-                      : WalkSpans<Word, false, false>(walks, out);
-      },
-      walks_);
+  auto walk = [&]<class Word>(Walks<Word>& walks) {
+    if (thin_) {
+      return whole_ ? WalkSpans<Word, true, true>(walks, out)
+                    : WalkSpans<Word, true, false>(walks, out);
+    }
+    return whole_ ? WalkSpans<Word, false, true>(walks, out)
+                  : WalkSpans<Word, false, false>(walks, out);
+  };
+  if (auto* walks = std::get_if<Walks<std::uint64_t>>(&walks_)) return walk(*walks);
+  if (auto* walks = std::get_if<Walks<Uint128>>(&walks_)) return walk(*walks);
+  return 0;  // an empty outline has nothing to walk
 }
 
 template <class Word, bool kThin, bool kWhole>

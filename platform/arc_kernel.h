@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -142,13 +143,16 @@ class ArcOutline {
   bool has_inner_ = false;
   template <class Word>
   using Walks = std::array<EllipseEdgeWalk<Word>, 2>;
-  std::variant<Walks<std::uint64_t>, Walks<Uint128>> walks_;
+  std::variant<std::monostate, Walks<std::uint64_t>, Walks<Uint128>> walks_;
   std::int64_t edge_ = 0;
   std::int64_t no_edge_ = 0;  // what a missing inner ellipse is clamped to
 
   Sweep sweep_ = Sweep::kAll;
-  RayCut start_cuts_[2];  // above the centre, below it
-  RayCut end_cuts_[2];
+  struct RayCuts {
+    RayCut start[2];  // above the centre, below it
+    RayCut end[2];
+  };
+  std::optional<RayCuts> cuts_;  // an outline drawn whole, the most common, has none
   bool whole_ = true;  // the whole outline, without places: the band's columns are the spans
   bool simple_ = false;
   Rect box_;
