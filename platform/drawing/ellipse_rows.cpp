@@ -7,9 +7,6 @@ namespace tavlo::platform::kernels {
 
 namespace {
 
-// 128-bit integers, a compiler extension that -Wpedantic accepts when marked as one.
-__extension__ typedef unsigned __int128 Uint128;
-
 std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
 template <class Word>
@@ -34,26 +31,20 @@ class RowTest {
   Word limit_;
 };
 
-// From a guess `u` of the right parity, the largest |u| of the row within `most_steps` steps of
-// 2, or -2 when it lies further away.
+// From a guess `u` of the right parity, the largest |u| of the row (at least the middle
+// column(s)), found by exact tests a step of 2 at a time.
 template <class Word>
-std::int64_t Settle(std::int64_t width, std::int64_t height, std::int64_t av, std::int64_t u,
-                    std::int64_t most_steps) {
+std::int64_t Settle(std::int64_t width, std::int64_t height, std::int64_t av, std::int64_t u) {
   const RowTest<Word> row(width, height, av);
   const std::int64_t parity = (width - 1) & 1;
   if (row.Inside(u)) {
-    for (std::int64_t step = 0; step < most_steps; ++step) {
-      if (u + 2 > width - 1 || !row.Inside(u + 2)) return u;
-      u += 2;
-    }
-    return -2;
+    while (u + 2 <= width - 1 && row.Inside(u + 2)) u += 2;
+    return u;
   }
-  for (std::int64_t step = 0; step < most_steps; ++step) {
+  do {
     u -= 2;
-    if (u <= parity) return parity;
-    if (row.Inside(u)) return u;
-  }
-  return -2;
+  } while (u > parity && !row.Inside(u));
+  return std::max(u, parity);
 }
 
 }  // namespace
@@ -61,46 +52,25 @@ std::int64_t Settle(std::int64_t width, std::int64_t height, std::int64_t av, st
 EllipseRows::EllipseRows(std::int64_t width, std::int64_t height)
     : width_(width),
       height_(height),
-      narrow_(std::max(width, height) < (std::int64_t{1} << 16)),
+      narrow_(std::max(width, height) <= kMaxNarrowEllipseSide),
       slope_(static_cast<double>(width) / static_cast<double>(height)),
       // A few units in the last place of the edge, which is below the width; generously.
       error_(1e-14 * static_cast<double>(width)) {}
 
-std::int64_t EllipseRows::HalfSpan(std::int64_t av) {
-  if (memo_row_[0] == av) return memo_span_[0];
-  if (memo_row_[1] == av) return memo_span_[1];
-  // The next row along moves the edge by about as many columns as the last one did; when that
-  // was a few, a few exact steps from the remembered edge find it sooner than a square root.
-  int near = -1;
-  for (int i = 0; i < 2; ++i) {
-    if (memo_span_[i] >= 0 && (memo_row_[i] == av + 2 || memo_row_[i] == av - 2)) near = i;
-  }
-  std::int64_t span = -2;
-  if (av > height_ - 1) {
-    span = -1;
-  } else if (av <= 1) {
-    span = width_ - 1;
-  } else if (near >= 0 && last_move_ <= kMostSteps) {
-    span = Settled(av, memo_span_[near], kMostSteps);
-  }
-  if (span == -2) span = Compute(av);
-  if (near >= 0 && span >= 0) {
-    last_move_ = Abs(span - memo_span_[near]) / 2;
-  }
-  memo_row_[memo_next_] = av;
-  memo_span_[memo_next_] = span;
-  memo_next_ ^= 1;
-  return span;
-}
-
-std::int64_t EllipseRows::Settled(std::int64_t av, std::int64_t u, std::int64_t most_steps) const {
-  return narrow_ ? Settle<std::uint64_t>(width_, height_, av, u, most_steps)
-                 : Settle<Uint128>(width_, height_, av, u, most_steps);
-}
-
-std::int64_t EllipseRows::Compute(std::int64_t av) const {
+std::int64_t EllipseRows::HalfSpan(std::int64_t av) const {
   if (av > height_ - 1) return -1;
   if (av <= 1) return width_ - 1;
+  return Edge(av);
+}
+
+std::int64_t EllipseRows::Settled(std::int64_t av, std::int64_t u) const {
+  return narrow_ ? Settle<std::uint64_t>(width_, height_, av, u)
+                 : Settle<Uint128>(width_, height_, av, u);
+}
+
+std::int64_t EllipseRows::Edge(std::int64_t av) const {
+  // The middle row of a box of odd height reaches its sides: (w - 1)^2 h^2 <= w^2 h^2.
+  if (av == 0) return width_ - 1;
   const std::int64_t parity = (width_ - 1) & 1;
   // The edge lies at u = (w / h) sqrt(h^2 - v^2). A double lands within `error_` of it; when the
   // edge is further than that from a whole number, its whole part is the answer.
@@ -114,12 +84,44 @@ std::int64_t EllipseRows::Compute(std::int64_t av) const {
   const double fraction = edge - static_cast<double>(whole);
   if (fraction > error_ && 1 - fraction > error_) return u;
   // Too close to call: the exact test settles it, a step or two away at most.
-  return Settled(av, u, width_);
+  return Settled(av, u);
 }
 
 bool EllipseRows::Inside(std::int64_t u, std::int64_t v) const {
   if (Abs(u) > width_ || Abs(v) > height_) return false;
   return RowTest<Uint128>(width_, height_, Abs(v)).Inside(u);
 }
+
+template <class Word>
+EllipseEdgeWalk<Word>::EllipseEdgeWalk(const EllipseRows& rows, std::int64_t av, std::int64_t lo,
+                                       std::int64_t hi)
+    : av_(av), height_(rows.height()), lo_(lo), edge_(lo) {
+  if (av >= height_) return;
+  const std::int64_t w = rows.width();
+  const std::int64_t h = height_;
+  const std::int64_t parity = (w - 1) & 1;
+  u_lo_ = std::max(lo, parity);
+  const std::int64_t u_hi = std::min(hi, w - 1);
+  u_ = std::clamp(rows.Edge(av), u_lo_, std::max(u_lo_, u_hi));
+  edge_ = av <= 1 ? std::clamp(w - 1, lo, hi) : u_;
+  // Each product is of two factors below 2^64 (2^32 for a narrow ellipse); see the class.
+  auto product = [](std::int64_t a, std::int64_t b) {
+    return static_cast<Word>(static_cast<std::uint64_t>(a)) *
+           static_cast<Word>(static_cast<std::uint64_t>(b));
+  };
+  const Word w2 = product(w, w);
+  r_ = w2 * product(h - av, h + av);
+  dr_ = product(4 * av + 4, 1) * w2;
+  w8_ = 8 * w2;
+  // An edge that cannot move needs no column terms, and beyond the box they would not fit.
+  if (u_lo_ >= u_hi) return;
+  const Word h2 = product(h, h);
+  s_ = product(u_, u_) * h2;
+  ds_ = product(4 * u_ + 4, 1) * h2;
+  h8_ = 8 * h2;
+}
+
+template class EllipseEdgeWalk<std::uint64_t>;
+template class EllipseEdgeWalk<Uint128>;
 
 }  // namespace tavlo::platform::kernels

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/drawing/device_context.h"
+#include "platform/drawing/ellipse_rows.h"
 #include "platform/drawing/surface.h"
 #include "platform/drawing/window_surface.h"
 #include "platform/objects/objects.h"
@@ -267,6 +269,89 @@ TEST(ArcOutline, EveryPixelOnceConnectedAndSymmetricForAllSmallBoxes) {
         ASSERT_LE(std::abs(order[i].first - order[i - 1].first), 1);
         ASSERT_LE(std::abs(order[i].second - order[i - 1].second), 1);
       }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rows of one filled ellipse, walked outward from a row with exact integer steps, against
+// the reference's membership test, for box sides from 1 to 2^32 - 1.
+
+// The largest |u| of the row at |v| = av of a w by h box, or -1 past the box: the rightmost
+// member of the row found by halving, members being contiguous around the middle column.
+std::int64_t ReferenceHalfSpan(std::int64_t w, std::int64_t h, std::int64_t av) {
+  if (av >= h) return -1;
+  const Box64 box{0, 0, w, h};
+  const std::int64_t y = (av + h - 1) / 2;
+  std::int64_t inside = (w - 1) / 2;  // the middle column always belongs
+  std::int64_t outside = w;
+  while (outside - inside > 1) {
+    const std::int64_t x = inside + (outside - inside) / 2;
+    (test::InFilledEllipse(box, x, y) ? inside : outside) = x;
+  }
+  return 2 * inside + 1 - w;
+}
+
+template <class Word>
+void CheckWalk(std::int64_t w, std::int64_t h, std::int64_t av, std::int64_t lo, std::int64_t hi,
+               int rows) {
+  SCOPED_TRACE(::testing::Message()
+               << w << " by " << h << " from |v| " << av << " within [" << lo << ", " << hi << "]");
+  const kernels::EllipseRows ellipse(w, h);
+  kernels::EllipseEdgeWalk<Word> walk(ellipse, av, lo, hi);
+  for (int i = 0; i < rows; ++i, av += 2, walk.Next()) {
+    const std::int64_t span = ReferenceHalfSpan(w, h, av);
+    ASSERT_EQ(walk.edge(), span < 0 ? lo : std::clamp(span, lo, hi)) << "|v| " << av;
+  }
+}
+
+TEST(EllipseEdgeWalk, GivesEachRowsEdgeClampedToItsWindow) {
+  std::mt19937_64 rng(1324);
+  auto below = [&](std::int64_t n) {
+    return std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    // Sides of every size class, up to the largest the arithmetic takes.
+    auto side = [&]() -> std::int64_t {
+      switch (below(5)) {
+        case 0:
+          return 1 + below(8);
+        case 1:
+          return 1 + below(300);
+        case 2:
+          return kernels::kMaxNarrowEllipseSide - below(3);
+        case 3:
+          return 1 + below(std::int64_t{1} << (1 + below(32)));
+        default:
+          return kernels::kMaxEllipseSide - below(3);
+      }
+    };
+    const std::int64_t w = side();
+    const std::int64_t h = side();
+    const std::int64_t parity = (w - 1) & 1;
+    // From the middle or any row, sometimes beyond the box; windows anywhere, from a few columns
+    // to thousands, or wide open on smaller boxes (a walk costs the columns of its window).
+    const std::int64_t av = (h - 1) % 2 + 2 * (below(3) == 0 ? 0 : below(h / 2 + 3));
+    const std::int64_t lo = parity - 2 + 2 * (below(3) == 0 ? 0 : below(w / 2 + 4));
+    const std::int64_t span =
+        2 + 2 * (below(2) ? below(4) : below(std::min<std::int64_t>(w / 2 + 4, 4096)));
+    const bool open = w < 50000 && below(4) == 0;
+    const std::int64_t hi = open ? lo + 2 * kernels::kMaxEllipseSide : lo + span;
+    const int rows = static_cast<int>(std::min<std::int64_t>(40, (h - av) / 2 + 3));
+    if (std::max(w, h) <= kernels::kMaxNarrowEllipseSide) {
+      CheckWalk<std::uint64_t>(w, h, av, lo, hi, rows);
+    }
+    CheckWalk<kernels::Uint128>(w, h, av, lo, hi, rows);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(EllipseEdgeWalk, WalksEveryRowOfSmallBoxesFromTheMiddle) {
+  for (std::int64_t w = 1; w <= 40; ++w) {
+    for (std::int64_t h = 1; h <= 40; ++h) {
+      CheckWalk<std::uint64_t>(w, h, (h - 1) % 2, ((w - 1) & 1) - 2, w + 2,
+                               static_cast<int>(h / 2 + 2));
+      if (HasFatalFailure()) return;
     }
   }
 }
@@ -814,6 +899,62 @@ TEST(ArcClip, RandomInputsMatchReference) {
   }
 }
 
+// Radii up to 65535 each way, with outlines that cross the surface (each through a random pixel
+// of it, at a random angle), wide pens, arcs and clips: the exact arithmetic of the largest
+// ellipses that 16-bit radii make, where only a few of their rows and columns are visible.
+TEST(ArcClip, RandomHugeEllipsesThroughTheSurfaceMatchReference) {
+  std::mt19937 rng(65535);
+  for (int round = 0; round < 600; ++round) {
+    const int depth = std::array{1, 4, 8, 32}[static_cast<std::size_t>(round % 4)];
+    const int width = std::uniform_int_distribution<int>(1, 48)(rng);
+    const int height = std::uniform_int_distribution<int>(1, 40)(rng);
+    auto surface = Surface::Create(width, height, depth, 16);
+    test::FillNoise(*surface, rng);
+    auto radius = [&] {
+      const int pick = std::uniform_int_distribution<int>(0, 3)(rng);
+      if (pick == 0) return 65535;
+      return std::uniform_int_distribution<int>(pick == 1 ? 0 : 30000, 65535)(rng);
+    };
+    const int rx = radius();
+    const int ry = radius();
+    const double angle = std::uniform_real_distribution<double>(0, 6.2832)(rng);
+    const int px = std::uniform_int_distribution<int>(0, width - 1)(rng);
+    const int py = std::uniform_int_distribution<int>(0, height - 1)(rng);
+    const auto cx = static_cast<std::int32_t>(std::lround(px - rx * std::cos(angle)));
+    const auto cy = static_cast<std::int32_t>(std::lround(py - ry * std::sin(angle)));
+    const Rect box{cx - rx, cy - ry, cx + rx + 1, cy + ry + 1};
+    DrawState st = PenState(PenRecord{});
+    st.pen.style = rng() % 8 ? PenStyle::kSolid : PenStyle::kNull;
+    st.pen.width = std::array{0u, 1u, 1u, 2u, 3u, 8u, 65535u}[rng() % 7];
+    st.pen.color = ColorFor(depth, static_cast<std::uint32_t>(rng()));
+    st.op = static_cast<RasterOp>(1 + rng() % 16);
+    if (rng() % 2) {
+      st.clip = Rect{std::uniform_int_distribution<int>(-2, width)(rng),
+                     std::uniform_int_distribution<int>(-2, height)(rng),
+                     std::uniform_int_distribution<int>(0, width + 2)(rng),
+                     std::uniform_int_distribution<int>(0, height + 2)(rng)};
+    }
+    // Rays through the surface, or from the centre at random.
+    auto ray_end = [&] {
+      if (rng() % 2) {
+        return Point{std::uniform_int_distribution<int>(-5, width + 5)(rng),
+                     std::uniform_int_distribution<int>(-5, height + 5)(rng)};
+      }
+      const double a = std::uniform_real_distribution<double>(0, 6.2832)(rng);
+      return Point{cx + static_cast<std::int32_t>(std::lround(rx * std::cos(a))),
+                   cy - static_cast<std::int32_t>(std::lround(ry * std::sin(a)))};
+    };
+    const Point start = ray_end();
+    const Point end = rng() % 4 ? ray_end() : start;
+    ASSERT_TRUE(DrawsAsReference(surface, ArcCall{box, start, end}, st, "random_huge_arc"))
+        << "round " << round << " box " << box.left << "," << box.top << "," << box.right << ","
+        << box.bottom << " start " << start.x << "," << start.y << " end " << end.x << "," << end.y
+        << " width " << st.pen.width << " op " << int(st.op) << " clip "
+        << (st.clip ? st.clip->left : -1) << "," << (st.clip ? st.clip->top : -1) << ","
+        << (st.clip ? st.clip->right : -1) << "," << (st.clip ? st.clip->bottom : -1);
+  }
+}
+
 TEST(ArcDc, LeavesTheCurrentPositionAlone) {
   auto surface = Surface::Create(30, 30, 8, 256);
   MemoryDc dc(surface);
@@ -852,6 +993,49 @@ TEST(ArcDc, WindowContextMarksTheChangedArea) {
   }
   dc->SelectPen(StockPen());
   DeleteObject(pen);
+}
+
+// Whole circles inside the surface, clipped ones, wide pens, arcs and styled pens: what the
+// window records as changed is exactly the smallest rectangle around the pixels drawn.
+TEST(ArcDc, WindowContextMarksTheDrawnPixelsBoundsForEveryKindOfArc) {
+  struct Case {
+    const char* name;
+    Rect box;
+    Point start;
+    Point end;
+    PenRecord pen;
+  };
+  const DeviceColor red = Rgb(255, 0, 0);
+  const Case cases[] = {
+      {"whole_inside", Rect{10, 8, 41, 29}, Point{50, 18}, Point{50, 18}, SolidPen(red)},
+      {"whole_one_pixel", Rect{5, 5, 6, 6}, Point{0, 0}, Point{0, 0}, SolidPen(red)},
+      {"whole_clipped", Rect{-20, -9, 30, 31}, Point{50, 10}, Point{50, 10}, SolidPen(red)},
+      {"whole_wide", Rect{12, 10, 40, 30}, Point{50, 20}, Point{50, 20}, SolidPen(red, 5)},
+      {"arc_lower_left", Rect{10, 8, 41, 29}, Point{0, 18}, Point{25, 40}, SolidPen(red)},
+      {"dotted", Rect{10, 8, 41, 29}, Point{50, 18}, Point{50, 18},
+       PenRecord{PenStyle::kDot, 1, red}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_shared<WindowSurface>(64, 48);
+    auto dc = DeviceContext::CreateForWindow(window);
+    const PenHandle pen = CreatePen(c.pen);
+    dc->SelectPen(pen);
+    dc->DrawArc(c.box, c.start, c.end);
+    Rect drawn;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        if (window->surface()->PixelAt(x, y) != 0) drawn = Union(drawn, Rect{x, y, x + 1, y + 1});
+      }
+    }
+    EXPECT_FALSE(drawn.Empty());
+    {
+      std::lock_guard lock(window->mutex());
+      EXPECT_EQ(window->surface()->TakeChanged(), drawn);
+    }
+    dc->SelectPen(StockPen());
+    DeleteObject(pen);
+  }
 }
 
 }  // namespace
