@@ -35,6 +35,16 @@ enum class RasterOp : std::uint8_t {
   kWhite = 16         // all bits 1
 };
 
+// Text alignment flags: one horizontal, one vertical, and whether text starts at and advances
+// the current position.
+inline constexpr std::uint32_t kTextAlignLeft = 0;
+inline constexpr std::uint32_t kTextAlignRight = 2;
+inline constexpr std::uint32_t kTextAlignCenter = 6;
+inline constexpr std::uint32_t kTextAlignTop = 0;
+inline constexpr std::uint32_t kTextAlignBottom = 8;
+inline constexpr std::uint32_t kTextAlignBaseline = 24;
+inline constexpr std::uint32_t kTextAlignUpdatePosition = 1;
+
 struct Point {
   std::int32_t x = 0;
   std::int32_t y = 0;
