@@ -20,7 +20,7 @@ std::string_view ResultMessage(std::int16_t result) {
     case ResultNoWindow:
       return "no window could be made (is there a display?)";
     case ResultFontNotFound:
-      return "no such font family, or the face table is full";
+      return "a font family is not installed, or the face table is full";
     case ResultNoFont:
       return "the text style names no installed face";
     case ResultBadParameter:
