@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/objects.h"
@@ -248,6 +250,37 @@ TEST(FontCatalogChild, OnAFolderOfItsOwnNamesAreSingleByteTextAndFacesAreMadeUp)
         checks.End(folder);
       },
       ::testing::ExitedWithCode(0), "all checked");
+}
+
+// Four threads of a fresh process ask at once; the catalogue starts on the first of their calls,
+// whichever it is. Ends the process: status 0 when every thread got the same answers.
+[[noreturn]] void StartTheCatalogueTogether() {
+  constexpr std::size_t kThreads = 4;
+  std::array<bool, kThreads> answers{};
+  std::array<std::optional<FontFile>, kThreads> files;
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&answers, &files, i] {
+      FontRecord font;
+      std::strcpy(font.face.data(), i % 2 == 0 ? "Courier New" : "courier new");
+      files[i] = FindFontFile(font);
+      answers[i] = FontFamilyExists(i % 2 == 0 ? "Arial" : "No Such Family");
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  bool same = true;
+  for (std::size_t i = 0; i < kThreads; ++i) {
+    same &= answers[i] == (i % 2 == 0);
+    same &= files[i].has_value() && files[i] == files[0];
+  }
+  std::fprintf(stderr, same ? "same answers\n" : "different answers\n");
+  std::fflush(stderr);
+  std::_Exit(same ? 0 : 1);
+}
+
+TEST(FontCatalogChild, ThreadsThatStartTheCatalogueTogetherGetTheSameAnswers) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StartTheCatalogueTogether(), ::testing::ExitedWithCode(0), "same answers");
 }
 
 }  // namespace
