@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -424,6 +425,9 @@ TEST(FontlessOpening, LeavesFontNotFoundAndNoWindowThreadOrObjectBehind) {
         setenv("FONTCONFIG_FILE", folder.config_file().c_str(), 1);
         platform::headless::SetScreenSize(1920, 1080);
 
+        // The first thread a process starts may bring lasting helpers of the runtime with it
+        // (ThreadSanitizer's background thread); they are counted before the opening.
+        std::thread([] {}).join();
         const std::size_t threads = EntriesIn("/proc/self/task");
         const std::size_t objects = platform::LiveObjectCount();
         MouseHook = &RecordMessage;
