@@ -3,7 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include <tavlo/graphics.h>
 #include <tavlo/keys.h>
@@ -12,7 +15,36 @@
 
 namespace {
 
-// One opening and one closing: each waits for the window thread in 10 ms polls.
+// The first opening of a process also starts the font catalogue (fontconfig reads its
+// configuration and caches). Meaningful only as the process's first opening: run it alone, with
+// --benchmark_filter=FirstOpenAndClose.
+void BM_FirstOpenAndCloseCycle(benchmark::State& state) {
+  for (auto _ : state) {
+    if (tavlo::LastColumn() != 0) {
+      state.SkipWithError("a window was opened before: run this benchmark alone");
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::int16_t driver = tavlo::Driver8Bit;
+    std::int16_t mode = tavlo::Mode640x480;
+    tavlo::OpenGraphics(driver, mode, "BENCH");
+    if (!tavlo::GraphicsOpen()) {
+      state.SkipWithError("OpenGraphics failed");
+      return;
+    }
+    tavlo::CloseGraphics();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_FirstOpenAndCloseCycle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1);
+
+// One opening and one closing: each waits for the window thread in 10 ms polls. Every opening
+// installs the four built-in font faces.
 void BM_OpenAndCloseCycle(benchmark::State& state) {
   for (auto _ : state) {
     std::int16_t driver = tavlo::Driver8Bit;
@@ -47,5 +79,42 @@ void BM_PostedKeyToKeyWaiting(benchmark::State& state) {
   tavlo::CloseGraphics();
 }
 BENCHMARK(BM_PostedKeyToKeyWaiting)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// InstallFont of one name again and again: a family that exists (from the fifteenth call on the
+// face table is full, which costs the same look-up and a scan of the slots), one that does not,
+// and names never asked before, which the font catalogue cannot answer from memory.
+void BM_InstallFont(benchmark::State& state, std::string_view name) {
+  std::int16_t driver = tavlo::Driver8Bit;
+  std::int16_t mode = tavlo::Mode320x200;
+  tavlo::OpenGraphics(driver, mode, "BENCH");
+  if (!tavlo::GraphicsOpen()) {
+    state.SkipWithError("OpenGraphics failed");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(tavlo::InstallFont(name));
+  state.SetItemsProcessed(state.iterations());
+  tavlo::CloseGraphics();
+}
+BENCHMARK_CAPTURE(BM_InstallFont, present, "Liberation Sans")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_InstallFont, missing, "No Such Family")->Unit(benchmark::kNanosecond);
+
+void BM_InstallFontOfANewName(benchmark::State& state) {
+  std::int16_t driver = tavlo::Driver8Bit;
+  std::int16_t mode = tavlo::Mode320x200;
+  tavlo::OpenGraphics(driver, mode, "BENCH");
+  if (!tavlo::GraphicsOpen()) {
+    state.SkipWithError("OpenGraphics failed");
+    return;
+  }
+  static std::uint64_t counter = 0;
+  char name[32];
+  for (auto _ : state) {
+    std::snprintf(name, sizeof name, "Family %llu", static_cast<unsigned long long>(++counter));
+    benchmark::DoNotOptimize(tavlo::InstallFont(name));
+  }
+  state.SetItemsProcessed(state.iterations());
+  tavlo::CloseGraphics();
+}
+BENCHMARK(BM_InstallFontOfANewName)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -29,7 +29,10 @@ void ResetDrawingState() {
   SetBackgroundColor(NamedColor[kBlack]);
   SetUserFill(kAllSet, NamedColor[kWhite]);
   SetFill(FillSolid, NamedColor[kWhite]);
-  // Text: font word 0 at size 16, alignment 0 0, character spacing 0 0. (Added with text.)
+  // Face 0 ("Courier New") at weight 400, upright, 16 pixels high, along the x axis.
+  SelectTextFont(0, 0, 16);
+  SetTextAlignment(0, 0);
+  SetCharSpacing(0, 0);
   SetViewportRect(0, 0, LastColumn(), LastRow(), false);
   SetMixMode(0);
   SetAspectValues(10000, 10000);

@@ -20,9 +20,9 @@ std::string_view ResultMessage(std::int16_t result) {
     case ResultNoWindow:
       return "no window could be made (is there a display?)";
     case ResultFontNotFound:
-      return "a built-in font face is missing";
+      return "a font family is not installed, or the face table is full";
     case ResultNoFont:
-      return "the font could not be made";
+      return "the text style names no installed face";
     case ResultBadParameter:
       return "an argument is out of range";
     case ResultNoPalette:

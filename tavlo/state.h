@@ -3,12 +3,14 @@
 // The module-level state of the graphics window, shared by the library's operations. Internal:
 // programs use tavlo/graphics.h.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,20 @@ struct ViewportSettings {
   std::int16_t y2 = 0;
   bool clip = false;
 };
+
+// A slot of the face table: a family name of up to 31 single-byte characters; empty when its
+// length is 0.
+struct FaceName {
+  std::uint8_t length = 0;
+  std::array<char, 31> chars{};
+
+  std::string_view view() const {
+    return {chars.data(), std::min<std::size_t>(length, chars.size())};
+  }
+  bool empty() const { return length == 0; }
+};
+
+inline constexpr int kFaceSlots = 15;
 
 struct GraphicsState {
   // The hand-off between the program's thread and the window thread.
@@ -113,6 +129,11 @@ struct GraphicsState {
   std::uint16_t fill_pattern = FillSolid;
   std::uint32_t fill_color = 0;
   std::uint32_t background_color = 0;
+
+  // The font faces that text styles name by number, and the flag that a family lookup sets.
+  // Only the program's thread touches them.
+  std::array<FaceName, kFaceSlots> faces{};
+  bool face_found = false;
 };
 
 // The one graphics state of the process. It is never destroyed, so that the finalisation at

@@ -428,7 +428,14 @@ void OpenGraphics(std::int16_t& driver, std::int16_t& mode, std::string_view cap
   state.shown_page = 0;
   SetDrawPage(0);
   internal::InstallDefaultFaces();
-  if (state.result != ResultOk) return;
+  if (state.result != ResultOk) {
+    // A window without its faces would stay created but never shown, with no drawing state and,
+    // in the palette drivers, no palette to convert colours through: it goes again.
+    const std::int16_t result = state.result;
+    CloseGraphics();
+    state.result = result;
+    return;
+  }
   {
     // The window thread's painting reads the clip region under the lock.
     std::lock_guard lock(state.lock);

@@ -1,8 +1,9 @@
 #pragma once
 
 // Tavlo: a window of the program's own with a drawing surface, four off-screen pages, a palette
-// of up to 256 entries, filled boxes, and a viewport. Every operation runs on the program's
-// thread, returns nothing unless it answers a question, and leaves its outcome in LastResult().
+// of up to 256 entries, filled boxes, a viewport, and a font with its alignment and spacing. Every
+// operation runs on the program's thread, returns nothing unless it answers a question, and leaves
+// its outcome in LastResult().
 
 #include <array>
 #include <atomic>
@@ -169,5 +170,24 @@ void DrawEllipseArc(std::int16_t x, std::int16_t y, std::uint16_t start, std::ui
                     std::uint16_t x_radius, std::uint16_t y_radius);
 // The whole ellipse DrawEllipseArc draws from 0 to 360 degrees with both radii `radius`.
 void DrawCircle(std::int16_t x, std::int16_t y, std::uint16_t radius);
+
+// --- Text ---
+// No text is drawn; these choose the font and the text settings of both device contexts.
+
+// Adds a font family of the system (at most 31 characters are kept; case does not matter) to the
+// first free slot of the face table and returns the slot, or -1 with ResultFontNotFound when no
+// such family exists or all 15 slots are filled. Slots 0 to 3 hold "Courier New", "MS Sans
+// Serif", "Times New Roman" and "Arial" from each opening on.
+std::int16_t InstallFont(std::string_view name);
+// Font word: bits 0-3 the face slot (15 none), 4-7 the weight step s (weight 400 + 300 s), 8-11
+// underline, 12-15 italic. Direction in degrees, counter-clockwise. Sizes 1 to 5 are 8 to 40
+// pixels high; 0 lets the face choose; from 6 up a size is the height in pixels. A slot without
+// a face leaves ResultNoFont and keeps the font.
+void SelectTextFont(std::uint16_t font_word, std::uint16_t direction, std::uint16_t size);
+// Horizontal 0 left, 1 centre, 2 right; vertical 0 top, 1 bottom, 2 baseline; text starts at and
+// advances the current position. A code above 2 leaves ResultBadParameter.
+void SetTextAlignment(std::uint16_t horizontal, std::uint16_t vertical);
+// Extra pixels after every character, and extra pixels spread over the breaks of a line.
+void SetCharSpacing(std::uint16_t extra, std::uint16_t break_extra);
 
 }  // namespace tavlo

@@ -15,6 +15,16 @@
 
 namespace tavlo::platform {
 
+// Text alignment flags: one horizontal, one vertical, and whether text starts at and advances
+// the current position.
+inline constexpr std::uint32_t kTextAlignLeft = 0;
+inline constexpr std::uint32_t kTextAlignRight = 2;
+inline constexpr std::uint32_t kTextAlignCenter = 6;
+inline constexpr std::uint32_t kTextAlignTop = 0;
+inline constexpr std::uint32_t kTextAlignBottom = 8;
+inline constexpr std::uint32_t kTextAlignBaseline = 24;
+inline constexpr std::uint32_t kTextAlignUpdatePosition = 1;
+
 // A drawing context bound either to a bitmap (a memory context, which starts with the stock 1 by
 // 1 bitmap selected) or to a window's surface. It holds the selected objects and the drawing
 // attributes, and draws with them. Every operation clips to the surface and to the clip region

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -54,7 +56,26 @@ void ExpectDefaultState(const DriverCase& c) {
   EXPECT_EQ(state.line_thickness, 1);
   EXPECT_EQ(LastResult(), ResultOk);
 
+  // The face table: the four built-in faces, then eleven free slots.
+  const char* const faces[] = {"Courier New", "MS Sans Serif", "Times New Roman", "Arial"};
+  for (std::size_t slot = 0; slot < state.faces.size(); ++slot) {
+    EXPECT_EQ(state.faces[slot].view(), slot < 4 ? faces[slot] : "") << slot;
+  }
+
   std::lock_guard lock(state.lock);
+  // Font word 0, direction 0, size 16: face 0 at weight 400, upright, 16 high.
+  const platform::FontRecord font = platform::FontOf(state.font);
+  std::array<char, 32> face{};
+  std::strcpy(face.data(), "Courier New");
+  EXPECT_EQ(font.face, face);
+  EXPECT_EQ(font.height, 16);
+  EXPECT_EQ(font.width, 0);
+  EXPECT_EQ(font.escapement, 0);
+  EXPECT_EQ(font.orientation, 0);
+  EXPECT_EQ(font.weight, 400);
+  EXPECT_EQ(font.italic, 0);
+  EXPECT_EQ(font.underline, 0);
+  EXPECT_EQ(font.strike_out, 0);
   const platform::PenRecord pen = platform::PenOf(state.pen);
   EXPECT_EQ(pen.style, platform::PenStyle::kSolid);
   EXPECT_EQ(pen.width, 1u);
@@ -69,6 +90,10 @@ void ExpectDefaultState(const DriverCase& c) {
     EXPECT_EQ(dc->pen(), state.pen);
     EXPECT_EQ(dc->text_color(), ToDeviceColor(NamedColor[250]));
     EXPECT_EQ(dc->raster_op(), platform::RasterOp::kCopyPen);
+    EXPECT_EQ(dc->font(), state.font);
+    EXPECT_EQ(dc->text_align(), 0u + 0u + 1u);  // left, top, update the current position
+    EXPECT_EQ(dc->character_extra(), 0);
+    EXPECT_EQ(dc->break_extra(), 0);
   }
 }
 
@@ -112,6 +137,15 @@ TEST_F(DefaultsTest, ASecondOpeningForgetsWhatTheFirstWindowSet) {
   SetPenStyle(LineDashed, 0xF0F0, 9);
   SetAspectValues(1, 2);
   MovePen(5, 5);
+  ASSERT_EQ(InstallFont("Liberation Sans"), 4);
+  ASSERT_EQ(InstallFont("Liberation Serif"), 5);
+  SelectTextFont(0xF1F4, 270, 3);
+  SetTextAlignment(2, 2);
+  SetCharSpacing(7, 40);
+  SetPaletteEntry(15, 1, 2, 3);
+  SetDrawPage(2);
+  SetShownPage(3);
+  ASSERT_EQ(LastResult(), ResultOk);
   CloseGraphics();
 
   OpenOrFail(c.driver, c.mode);

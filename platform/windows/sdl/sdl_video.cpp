@@ -97,7 +97,11 @@ ScreenSize DesktopSize() {
 }  // namespace tavlo::platform::sdl
 
 // SDL's video initialisation opens the desktop bus for its input methods; the bus library keeps
-// one buffer of its own until the process ends, which SDL 2.26 has no way to release. Builds with
-// the leak checker are told so, since the buffer does not grow with windows opened and closed.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// one buffer of its own until the process ends, which SDL 2.26 has no way to release. Fontconfig
+// 2.14 loses the pattern of a <rejectfont> rule (Debian's 70-no-bitmaps.conf has one) each time
+// it reads its configuration, which the font catalogue does once per process. Builds with the
+// leak checker are told so, since neither grows with windows opened and closed.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
