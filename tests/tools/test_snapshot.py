@@ -36,9 +36,45 @@ DEFAULT = {
 }
 
 
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def unfilter(raw, height, row_bytes, pixel_bytes):
+    """Undoes PNG's per-row filters (none, sub, up, average, Paeth) on the inflated image data;
+    returns the rows without their filter bytes."""
+    rows = []
+    previous = bytearray(row_bytes)
+    for y in range(height):
+        start = y * (row_bytes + 1)
+        kind = raw[start]
+        row = bytearray(raw[start + 1:start + 1 + row_bytes])
+        for i in range(row_bytes):
+            left = row[i - pixel_bytes] if i >= pixel_bytes else 0
+            up = previous[i]
+            up_left = previous[i - pixel_bytes] if i >= pixel_bytes else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 0xFF
+            elif kind == 2:
+                row[i] = (row[i] + up) & 0xFF
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                row[i] = (row[i] + paeth(left, up, up_left)) & 0xFF
+            elif kind != 0:
+                raise ValueError("row %d uses unknown filter %d" % (y, kind))
+        rows.append(bytes(row))
+        previous = row
+    return rows
+
+
 def read_png(path):
-    """Returns (width, height, bit depth, colour type, rows, palette) of a PNG whose rows use
-    filter 0 (what the tool writes); rows are bytes without the filter byte."""
+    """Returns (width, height, bit depth, colour type, rows, palette) of a PNG that is not
+    interlaced; rows are bytes without the filter byte."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -61,16 +97,13 @@ def read_png(path):
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
-    width, height, depth, color_type = header[:4]
-    raw = zlib.decompress(idat)
+    width, height, depth, color_type, _, _, interlace = header
+    if interlace != 0:
+        raise ValueError("interlaced PNGs are not read here")
     channels = 3 if color_type == 2 else 1
     row_bytes = (width * depth * channels + 7) // 8
-    rows = []
-    for y in range(height):
-        start = y * (row_bytes + 1)
-        if raw[start] != 0:
-            raise ValueError("row %d uses filter %d" % (y, raw[start]))
-        rows.append(raw[start + 1:start + 1 + row_bytes])
+    pixel_bytes = max(1, depth * channels // 8)
+    rows = unfilter(zlib.decompress(idat), height, row_bytes, pixel_bytes)
     return width, height, depth, color_type, rows, palette
 
 
@@ -180,6 +213,12 @@ class SnapshotTool(unittest.TestCase):
                 result = self.run_tool("plasma", "0", out)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("cannot write", result.stderr)
+
+    def test_png_is_deflated(self):
+        # A black window is 921600 bytes of pixels; deflate makes a few hundred bytes of them.
+        result = self.run_tool("plasma", "0", self.out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertLess(os.path.getsize(self.out), 4096)
 
     def test_plasma_first_frame_on_the_window(self):
         result = self.run_tool("plasma", "1", self.out)
