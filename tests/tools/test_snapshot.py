@@ -403,23 +403,24 @@ class SnapshotAnimation(unittest.TestCase):
         return read_gif(self.gif)
 
     def test_frames_are_the_window_after_their_steps(self):
-        # (effect, first step, frames, every, extra options): plasma changes its whole window at
-        # every step, and the pattern draws random numbers.
+        # (effect, first step, frames, every, extra options, size): plasma changes its whole
+        # window at every step, and the pattern draws random numbers. Half size where the size
+        # is not the point, since this reader is slow.
         cases = [
-            ("plasma", 1, 4, 3, []),
-            ("sinewave", 0, 3, 5, []),
-            ("pattern", 1, 3, 1, ["--seed", "77"]),
+            ("plasma", 1, 4, 3, [], (640, 480)),
+            ("sinewave", 0, 3, 5, ["--shrink", "2"], (320, 240)),
+            ("pattern", 1, 3, 1, ["--seed", "77", "--shrink", "2"], (320, 240)),
         ]
-        for effect, first, frames, every, extra in cases:
+        for effect, first, frames, every, extra, size in cases:
             with self.subTest(effect=effect):
                 gif = self.record(effect, str(first), self.gif, "--frames", str(frames),
                                   "--every", str(every), *extra)
-                self.assertEqual((gif.width, gif.height), (640, 480))
+                self.assertEqual((gif.width, gif.height), size)
                 self.assertEqual(len(gif.frames), frames)
                 for i, frame in enumerate(gif.frames):
                     steps = first + i * every
                     width, height, _, color_type, rows, _ = self.png_after(effect, steps, *extra)
-                    self.assertEqual((width, height, color_type), (640, 480, 2))
+                    self.assertEqual((width, height, color_type), size + (2,))
                     self.assertEqual(canvas_bytes(frame), b"".join(rows), f"frame {i}")
 
     def test_figures_frames_are_the_frames_drawn(self):
@@ -436,11 +437,12 @@ class SnapshotAnimation(unittest.TestCase):
         for options, delay in [([], 4), (["--delay", "0"], 0), (["--delay", "65535"], 65535),
                                (["--delay", "12"], 12)]:
             with self.subTest(options=options):
-                gif = self.record("plasma", "2", self.gif, "--frames", "3", *options)
+                gif = self.record("plasma", "2", self.gif, "--frames", "3", "--shrink", "4",
+                                  *options)
                 self.assertEqual(gif.version, b"GIF89a")
                 self.assertEqual(gif.loop, 0)
                 self.assertEqual([frame.delay for frame in gif.frames], [delay] * 3)
-                self.assertEqual((gif.width, gif.height), (640, 480))
+                self.assertEqual((gif.width, gif.height), (160, 120))
 
     def test_one_frame_is_a_still_gif(self):
         gif = self.record("plasma", "5", self.gif, "--frames", "1")
