@@ -1,103 +1,85 @@
 #include "tools/png/png.h"
 
-#include <algorithm>
-#include <array>
+#include <png.h>
+
+#include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace tavlo::png {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+// A picture in the shape libpng takes it: rows of packed samples, and a palette or none. Only
+// plain values, so that a longjmp out of libpng skips no destructor.
+struct Layout {
+  int width;
+  int height;
+  int bit_depth;
+  int color_type;
+  const std::uint8_t* rows;
+  std::size_t row_bytes;
+  const png_color* palette;  // null for RGB
+  int palette_size;
+};
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
+// libpng reports an error by calling this and expects it not to return: back to the setjmp in
+// Encode, silently (the callers report failures their own way).
+[[noreturn]] void OnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void OnWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = ~std::uint32_t{0};
-  for (std::size_t i = 0; i < size; ++i) crc = CrcTable()[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-void PutBigEndian(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 24));
-  out.push_back(static_cast<std::uint8_t>(v >> 16));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutChunk(Bytes& out, const char (&type)[5], const Bytes& data) {
-  PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian(out, Crc(out.data() + start, out.size() - start));
-}
-
-// A zlib stream of stored (uncompressed) deflate blocks: the pictures are small and the
-// writer stays a page long.
-Bytes ZlibStored(const Bytes& raw) {
-  Bytes out = {0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(raw.size() - pos, 65535);
-    const bool final_block = pos + n == raw.size();
-    out.push_back(final_block ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(n));
-    out.push_back(static_cast<std::uint8_t>(n >> 8));
-    out.push_back(static_cast<std::uint8_t>(~n));
-    out.push_back(static_cast<std::uint8_t>(~n >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-               raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+// Every libpng call that can fail; it leaves by longjmp on an error.
+void WriteImage(png_structp png, png_infop info, const Layout& layout) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width),
+               static_cast<png_uint_32>(layout.height), layout.bit_depth, layout.color_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (layout.palette != nullptr) png_set_PLTE(png, info, layout.palette, layout.palette_size);
+  // The pictures go into the repository's gallery: the smallest file is worth the time.
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < layout.height; ++y) {
+    png_write_row(png, layout.rows + static_cast<std::size_t>(y) * layout.row_bytes);
   }
-  PutBigEndian(out, b << 16 | a);
-  return out;
+  png_write_end(png, nullptr);
 }
 
-Bytes Header(int width, int height, int bit_depth, std::uint8_t color_type) {
-  Bytes header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header.push_back(static_cast<std::uint8_t>(bit_depth));
-  header.push_back(color_type);
-  header.push_back(0);  // deflate
-  header.push_back(0);  // adaptive filtering (every row uses filter 0)
-  header.push_back(0);  // no interlace
-  return header;
+// Writes the whole PNG stream to `file`. The setjmp lives here, above libpng's frames and
+// WriteImage, none of which owns anything with a destructor; `png` and `info` are not changed
+// between the setjmp and a longjmp, so they keep their values.
+bool Encode(std::FILE* file, const Layout& layout) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  WriteImage(png, info, layout);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
-// `raw` is the image's rows, each with its filter byte in front.
-bool WriteFile(const std::string& path, const Bytes& header, const Bytes* palette,
-               const Bytes& raw) {
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutChunk(png, "IHDR", header);
-  if (palette != nullptr) PutChunk(png, "PLTE", *palette);
-  PutChunk(png, "IDAT", ZlibStored(raw));
-  PutChunk(png, "IEND", {});
+bool WriteFile(const std::string& path, const Layout& layout) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                        &std::fclose);
   if (!file) return false;
-  if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;
-  // A full disk shows up at the close.
-  return std::fclose(file.release()) == 0;
+  const bool encoded = Encode(file.get(), layout);
+  // A failed write leaves the error flag; a full disk can show up only at the close.
+  const bool clean = std::ferror(file.get()) == 0;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (encoded && clean && closed) return true;
+  // What was written is not a picture. A device such as /dev/full is no file to remove.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+  return false;
 }
 
 bool ValidSize(int width, int height) {
@@ -111,15 +93,15 @@ bool WriteRgb(const std::string& path, int width, int height, std::span<const st
       rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;
   }
-  Bytes raw;
-  raw.reserve((static_cast<std::size_t>(width) * 3 + 1) * static_cast<std::size_t>(height));
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    if (i % static_cast<std::size_t>(width) == 0) raw.push_back(0);  // no filter
-    raw.insert(raw.end(),
-               {static_cast<std::uint8_t>(rgb[i] >> 16), static_cast<std::uint8_t>(rgb[i] >> 8),
-                static_cast<std::uint8_t>(rgb[i])});
+  std::vector<std::uint8_t> samples;
+  samples.reserve(rgb.size() * 3);
+  for (const std::uint32_t pixel : rgb) {
+    samples.insert(samples.end(),
+                   {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                    static_cast<std::uint8_t>(pixel)});
   }
-  return WriteFile(path, Header(width, height, 8, 2), nullptr, raw);
+  return WriteFile(path, Layout{width, height, 8, PNG_COLOR_TYPE_RGB, samples.data(),
+                                static_cast<std::size_t>(width) * 3, nullptr, 0});
 }
 
 bool WriteIndexed(const std::string& path, int width, int height, int bit_depth,
@@ -131,20 +113,14 @@ bool WriteIndexed(const std::string& path, int width, int height, int bit_depth,
   }
   const std::size_t row_bytes = (static_cast<std::size_t>(width) * bit_depth + 7) / 8;
   if (rows.size() != row_bytes * static_cast<std::size_t>(height)) return false;
-  Bytes plte;
-  for (std::uint32_t entry : palette) {
-    plte.insert(plte.end(),
-                {static_cast<std::uint8_t>(entry >> 16), static_cast<std::uint8_t>(entry >> 8),
-                 static_cast<std::uint8_t>(entry)});
+  std::vector<png_color> entries;
+  entries.reserve(palette.size());
+  for (const std::uint32_t entry : palette) {
+    entries.push_back(png_color{static_cast<png_byte>(entry >> 16),
+                                static_cast<png_byte>(entry >> 8), static_cast<png_byte>(entry)});
   }
-  Bytes raw;
-  raw.reserve((row_bytes + 1) * static_cast<std::size_t>(height));
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-    raw.push_back(0);  // no filter
-    raw.insert(raw.end(), rows.begin() + static_cast<std::ptrdiff_t>(y * row_bytes),
-               rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * row_bytes));
-  }
-  return WriteFile(path, Header(width, height, bit_depth, 3), &plte, raw);
+  return WriteFile(path, Layout{width, height, bit_depth, PNG_COLOR_TYPE_PALETTE, rows.data(),
+                                row_bytes, entries.data(), static_cast<int>(entries.size())});
 }
 
 }  // namespace tavlo::png

@@ -1,7 +1,8 @@
-// tavlo-snapshot EFFECT STEPS OUT.png [--page N] [--seed S]: runs an effect of the show, or frames
-// of the figures, on the in-memory window system and writes what its window shows (or one of its
-// pages) as a PNG. Exit status 0 when written, 1 when the window or the file failed, 2 for a wrong
-// command line.
+// tavlo-snapshot EFFECT STEPS OUT.png, or EFFECT STEPS OUT.gif --frames K [--every M] [--delay
+// CS], with [--page N] [--seed S] [--shrink F]: runs an effect of the show, or frames of the
+// figures, on the in-memory window system and writes what its window shows (or one of its pages)
+// as a PNG, or as an animated GIF of frames taken every M steps. Exit status 0 when written, 1
+// when the window or the file failed, 2 for a wrong command line.
 
 #include <cstdio>
 #include <span>
@@ -10,23 +11,10 @@
 
 #include "effects/random.h"
 #include "testing/inspect.h"
-#include "tools/png/png.h"
+#include "tools/snapshot/animation.h"
 #include "tools/snapshot/arguments.h"
-#include "tools/snapshot/run.h"
-
-namespace {
-
-bool WritePicture(const tavlo::snapshot::Arguments& arguments) {
-  if (arguments.page) {
-    const tavlo::inspect::IndexedPicture page = tavlo::inspect::PagePicture(*arguments.page);
-    return tavlo::png::WriteIndexed(arguments.out, page.width, page.height, page.bits_per_pixel,
-                                    page.rows, page.palette);
-  }
-  const tavlo::inspect::RgbPicture window = tavlo::inspect::WindowPicture();
-  return tavlo::png::WriteRgb(arguments.out, window.width, window.height, window.pixels);
-}
-
-}  // namespace
+#include "tools/snapshot/outcome.h"
+#include "tools/snapshot/still.h"
 
 int main(int argc, char** argv) {
   const char* const* const first = argv + (argc > 0 ? 1 : 0);
@@ -37,24 +25,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", tavlo::snapshot::UsageLine().c_str());
     return 2;
   }
+  // Fixed or not, the seed is taken once per set-up: an animation's frames come from one run.
   tavlo::effects::FixSeed(arguments->seed);
-  switch (tavlo::snapshot::OpenAndRun(*arguments->effect, arguments->steps)) {
-    case tavlo::snapshot::RunOutcome::kShown:
-      break;
-    case tavlo::snapshot::RunOutcome::kNoWindow:
+  const tavlo::snapshot::Outcome outcome = arguments->format == tavlo::snapshot::Format::kGif
+                                               ? tavlo::snapshot::RecordAnimation(*arguments)
+                                               : tavlo::snapshot::WriteStill(*arguments);
+  switch (outcome) {
+    case tavlo::snapshot::Outcome::kWritten:
+      return 0;
+    case tavlo::snapshot::Outcome::kNoWindow:
       std::fprintf(stderr, "tavlo-snapshot: the graphics window did not open (result %d)\n",
                    tavlo::LastResult());
       return 1;
-    case tavlo::snapshot::RunOutcome::kNotShown:
-      std::fprintf(stderr, "tavlo-snapshot: the window never showed the last frame\n");
-      tavlo::CloseGraphics();
+    case tavlo::snapshot::Outcome::kNotShown:
+      std::fprintf(stderr, "tavlo-snapshot: the window never showed the frame just drawn\n");
+      return 1;
+    case tavlo::snapshot::Outcome::kNotWritten:
+      std::fprintf(stderr, "tavlo-snapshot: cannot write %s\n", arguments->out.c_str());
       return 1;
   }
-  const bool written = WritePicture(*arguments);
-  tavlo::CloseGraphics();
-  if (!written) {
-    std::fprintf(stderr, "tavlo-snapshot: cannot write %s\n", arguments->out.c_str());
-    return 1;
-  }
-  return 0;
+  return 1;
 }
