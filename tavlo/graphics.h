@@ -170,4 +170,17 @@ void DrawEllipseArc(std::int16_t x, std::int16_t y, std::uint16_t start, std::ui
 // The whole ellipse DrawEllipseArc draws from 0 to 360 degrees with both radii `radius`.
 void DrawCircle(std::int16_t x, std::int16_t y, std::uint16_t radius);
 
+// --- OpenGL ---
+
+// Each opening prepares two OpenGL rendering contexts, one for the window and one for the draw
+// page, and makes the page's current on the opening thread; without OpenGL it leaves
+// ResultNoOpenGL and everything else works. The program calls OpenGL itself, on that thread. A
+// picture reaches the page or the window when the program calls glFlush or glFinish (link
+// Tavlo, then -lOSMesa); the whole page or window then shows OpenGL's picture.
+
+// Makes the window's context current (`direct`) or the draw page's, on the calling thread; the
+// page context renders into the page that is the draw page now. The viewport is kept. Leaves
+// ResultNoOpenGL without the contexts and ResultNotOpen without a window.
+void SetOpenGLMode(bool direct);
+
 }  // namespace tavlo

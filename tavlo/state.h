@@ -14,6 +14,7 @@
 
 #include "platform/color.h"
 #include "platform/device_context.h"
+#include "platform/gl/gl_context.h"
 #include "platform/objects.h"
 #include "platform/window_system.h"
 #include "tavlo/graphics.h"
@@ -105,6 +106,14 @@ struct GraphicsState {
   std::uint16_t fill_pattern = FillSolid;
   std::uint32_t fill_color = 0;
   std::uint32_t background_color = 0;
+
+  // OpenGL: whether both rendering contexts were made at the last opening, whether rendering
+  // goes to the window (or to the draw page), and the contexts, which exist while a window is
+  // open. The program's thread alone uses them.
+  bool opengl_available = false;
+  bool opengl_direct = false;
+  platform::GlContextHandle window_gl;
+  platform::GlContextHandle page_gl;
 };
 
 // The one graphics state of the process. It is never destroyed, so that the finalisation at
