@@ -32,7 +32,7 @@ struct ContextRecord {
   BitmapHandle bitmap;
   std::shared_ptr<Surface> bitmap_surface;
   std::shared_ptr<WindowSurface> window;
-  NearestEntryMemo memo;
+  NearestEntryFinder finder;
 };
 
 // Every operation holds the mutex for its whole work, but the renderer's flushes, which write a
@@ -233,11 +233,11 @@ std::optional<GlDelivery> TakeGlPicture(GlContextHandle context) {
     WindowSurface& window = *record->window;
     std::lock_guard window_lock(window.mutex());
     Surface& surface = *window.surface();
-    DeliverPicture(*record->buffer, surface, record->memo);
+    DeliverPicture(*record->buffer, surface, record->finder);
     delivery.area = surface.bounds();
     window.MarkChanged(delivery.area);
   } else {
-    DeliverPicture(*record->buffer, *record->bitmap_surface, record->memo);
+    DeliverPicture(*record->buffer, *record->bitmap_surface, record->finder);
     delivery.bitmap = record->bitmap;
     delivery.area = record->bitmap_surface->bounds();
   }
