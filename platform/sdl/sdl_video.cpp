@@ -99,5 +99,9 @@ ScreenSize DesktopSize() {
 // SDL's video initialisation opens the desktop bus for its input methods; the bus library keeps
 // one buffer of its own until the process ends, which SDL 2.26 has no way to release. Builds with
 // the leak checker are told so, since the buffer does not grow with windows opened and closed.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// Mesa's off-screen renderer (22.3) loses about 160 bytes of every context that was ever made
+// current, which no call of its interface gives back; they are told of that too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libOSMesa.so\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -131,7 +131,7 @@ TEST_F(LifetimeTest, TwoHundredWindowsLeaveNothingBehind) {
   OpenDrawClose();
   const int threads = CountEntries("/proc/self/task");
   const int descriptors = CountEntries("/proc/self/fd");
-  const long resident = ResidentKilobytes();
+  [[maybe_unused]] const long resident = ResidentKilobytes();
   for (int i = 0; i < 200; ++i) {
     OpenDrawClose();
     if (HasFatalFailure()) return;
