@@ -36,10 +36,11 @@ pf::PixelFormatDescriptor WindowDescriptor() {
   return descriptor;
 }
 
-pf::GlContextHandle MakeContext(pf::DeviceContext& dc, const pf::PixelFormatDescriptor& wanted) {
-  const int format = pf::ChoosePixelFormat(dc, wanted);
-  pf::SetPixelFormat(dc, format, wanted);
-  return pf::CreateGlContext(dc);
+pf::GlContextHandle MakeContext(pf::DeviceContext* dc, const pf::PixelFormatDescriptor& wanted) {
+  if (dc == nullptr) return {};
+  const int format = pf::ChoosePixelFormat(*dc, wanted);
+  pf::SetPixelFormat(*dc, format, wanted);
+  return pf::CreateGlContext(*dc);
 }
 
 }  // namespace
@@ -83,10 +84,10 @@ void SetUpOpenGL() {
   {
     // Painting uses the window DC and borrows the page DC on the window thread.
     std::lock_guard lock(state.lock);
-    state.window_gl = MakeContext(*state.window_dc, descriptor);
+    state.window_gl = MakeContext(state.window_dc, descriptor);
     descriptor.color_bits = state.color_depth;
     descriptor.flags = pf::kPfdDrawToBitmap | pf::kPfdSupportGdi | pf::kPfdSupportOpenGL;
-    state.page_gl = MakeContext(*state.page_dc, descriptor);
+    state.page_gl = MakeContext(state.page_dc.get(), descriptor);
   }
   pf::RestoreFloatingPointSettings(settings);
 
