@@ -116,6 +116,12 @@ class DeviceContext {
 
   // The surface drawn on: the selected bitmap's, or the window's. Null for none.
   Surface* surface() const { return surface_; }
+  // The window surface of a window context; null for a memory context.
+  const std::shared_ptr<WindowSurface>& window_surface() const { return window_; }
+
+  // The pixel format set for OpenGL rendering (platform/gl/pixel_format.h); 0 for none.
+  int pixel_format() const { return pixel_format_; }
+  void set_pixel_format(int format) { pixel_format_ = format; }
 
   // Where the surface's rows lie and what of it may be drawn on. A surface's pixels never move,
   // and a selected surface stays alive, so this holds until the next surface or clip is selected.
@@ -173,6 +179,7 @@ class DeviceContext {
   std::int32_t break_extra_ = 0;
   std::int32_t break_count_ = 0;
   Point position_;
+  int pixel_format_ = 0;
 
   std::unique_ptr<Derived> derived_;
 };
