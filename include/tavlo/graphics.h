@@ -230,4 +230,17 @@ void SetTextAlignment(std::uint16_t horizontal, std::uint16_t vertical);
 // Extra pixels after every character, and extra pixels spread over the breaks of a line.
 void SetCharSpacing(std::uint16_t extra, std::uint16_t break_extra);
 
+// --- OpenGL ---
+
+// Each opening prepares two OpenGL rendering contexts, one for the window and one for the draw
+// page, and makes the page's current on the opening thread; without OpenGL it leaves
+// ResultNoOpenGL and everything else works. The program calls OpenGL itself, on that thread. A
+// picture reaches the page or the window when the program calls glFlush or glFinish (link
+// Tavlo, then -lOSMesa); the whole page or window then shows OpenGL's picture.
+
+// Makes the window's context current (`direct`) or the draw page's, on the calling thread; the
+// page context renders into the page that is the draw page now. The viewport is kept. Leaves
+// ResultNoOpenGL without the contexts and ResultNotOpen without a window.
+void SetOpenGLMode(bool direct);
+
 }  // namespace tavlo

@@ -68,6 +68,8 @@ void FailNextClassRegistration() { Settings().fail_class_registration = true; }
 void FailNextWindowCreation() { Settings().fail_window_creation = true; }
 void FailNextThreadStart() { Settings().fail_thread_start = true; }
 
+void SetOpenGLAllowed(bool allowed) { Settings().opengl_allowed = allowed; }
+
 std::optional<WindowInfo> CurrentWindow() {
   const std::shared_ptr<WindowRecord> record = NewestWindow();
   if (!record) return std::nullopt;

@@ -23,6 +23,9 @@ void SetFrameMetrics(std::int32_t frame_width, std::int32_t frame_height,
 void FailNextClassRegistration();
 void FailNextWindowCreation();
 void FailNextThreadStart();
+// With false, no OpenGL rendering context can be made, as on a machine without OpenGL, until set
+// back to true.
+void SetOpenGLAllowed(bool allowed);
 
 struct WindowInfo {
   WindowHandle handle = 0;
