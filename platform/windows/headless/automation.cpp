@@ -68,6 +68,13 @@ void FailNextClassRegistration() { Settings().fail_class_registration = true; }
 void FailNextWindowCreation() { Settings().fail_window_creation = true; }
 void FailNextThreadStart() { Settings().fail_thread_start = true; }
 
+void LoseDisplay() {
+  Settings().display_lost = true;
+  LoseAllWindows(kLostDisplay);
+}
+
+void RestoreDisplay() { Settings().display_lost = false; }
+
 std::optional<WindowInfo> CurrentWindow() {
   const std::shared_ptr<WindowRecord> record = NewestWindow();
   if (!record) return std::nullopt;
