@@ -16,9 +16,9 @@ std::string_view ResultMessage(std::int16_t result) {
     case ResultBadDriver:
       return "the driver is not available";
     case ResultBadMode:
-      return "the screen cannot hold a window of that mode";
+      return "the screen cannot hold a window of that mode, or it would take too much memory";
     case ResultNoWindow:
-      return "no window could be made (is there a display?)";
+      return "no window could be made";
     case ResultFontNotFound:
       return "a font family is not installed, or the face table is full";
     case ResultNoFont:
