@@ -121,6 +121,9 @@ SdlWindow::~SdlWindow() {
   // be made after a loss, so this happens once.
   if (DisplayLost()) {
     Forget();
+    // Ending SDL would have freed what it keeps for this thread (its error text); the thread's
+    // own share, at least, touches no display.
+    SDL_TLSCleanup();
     return;
   }
   ReleaseLocked();
