@@ -1,9 +1,12 @@
-// What each result code means, in words for a person.
+// What each result code means, and why the window system failed, in words for a person.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <tavlo/graphics.h>
+
+#include "platform/windows/window_system.h"
 
 namespace tavlo {
 
@@ -35,5 +38,7 @@ std::string_view ResultMessage(std::int16_t result) {
       return "unknown result";
   }
 }
+
+std::string WindowSystemError() { return platform::WindowSystemError(); }
 
 }  // namespace tavlo

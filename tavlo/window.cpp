@@ -391,15 +391,21 @@ void WindowThread(const std::string& title) {
   state.thread_finished.store(true, std::memory_order_release);
 }
 
-void WaitForWindowThreadEnd(GraphicsState& state) {
+// Waits for the window thread to end, and joins it; false, leaving it be, once the deadline
+// has passed.
+bool WaitForWindowThreadEnd(
+    GraphicsState& state,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
   while (!state.thread_finished.load(std::memory_order_acquire)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
   if (state.thread.joinable()) state.thread.join();
+  return true;
 }
 
-// The steps of CloseGraphics up to asking the window thread to destroy the window; the window
-// system's verdict on the window, taken before it goes.
+// The steps of CloseGraphics up to asking the window thread to destroy the window. True when the
+// window system had already lost the window, which is asked before the window goes.
 bool StartClosing(GraphicsState& state) {
   state.open.store(false, std::memory_order_release);
   internal::ReleaseOpenGL();
@@ -497,8 +503,6 @@ void CloseGraphics() {
 
 bool GraphicsOpen() { return State().open.load(std::memory_order_acquire); }
 
-std::string WindowSystemError() { return pf::WindowSystemError(); }
-
 namespace internal {
 
 bool KeysCanArrive() {
@@ -516,13 +520,7 @@ bool CloseForProgramEnd() {
   // Long enough for any window to be destroyed; a window thread that has not ended by then is
   // stuck, and the process ends without it.
   constexpr auto kPatience = std::chrono::seconds(2);
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!state.thread_finished.load(std::memory_order_acquire)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  if (state.thread.joinable()) state.thread.join();
-  return true;
+  return WaitForWindowThreadEnd(state, std::chrono::steady_clock::now() + kPatience);
 }
 
 }  // namespace internal

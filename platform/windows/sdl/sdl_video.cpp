@@ -102,6 +102,7 @@ bool InitVideo() {
 
 void QuitVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) UnwatchDisplay();
   EndSdlWhenUnused();
 }
 

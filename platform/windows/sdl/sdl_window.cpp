@@ -108,6 +108,9 @@ void SdlWindow::Forget() {
   renderer_ = nullptr;
   window_ = nullptr;
   video_initialised_ = false;
+  // Ending SDL would have freed what it keeps for this thread (its error text, say); that much
+  // touches no display.
+  SDL_TLSCleanup();
 }
 
 SdlWindow::~SdlWindow() {
@@ -115,15 +118,12 @@ SdlWindow::~SdlWindow() {
   // calls exit, say): SDL is mid-call and its lock is ours, so waiting for it would be for ever.
   if (SdlMutex().HeldByThisThread()) return;
   std::lock_guard lock(SdlMutex());
-  // On a lost display some of SDL's calls wait for replies that never come (hiding a window
-  // waits for the server to confirm it), and ending the video subsystem would write to the
-  // other, dead connection it keeps. What was made stays until the process ends; no window can
-  // be made after a loss, so this happens once.
+  // On a lost display SDL's destruction of a window waits for the server to confirm that the
+  // window is gone, for ever, and ending the video subsystem destroys its windows the same way.
+  // What was made stays until the process ends; no window can be made after a loss, so this
+  // happens once.
   if (DisplayLost()) {
     Forget();
-    // Ending SDL would have freed what it keeps for this thread (its error text); the thread's
-    // own share, at least, touches no display.
-    SDL_TLSCleanup();
     return;
   }
   ReleaseLocked();

@@ -34,7 +34,7 @@ class SdlWindow final : public NativeWindow {
   void ReleaseLocked();
   // Records SDL's reason for the failure just met as the window system's error; false.
   bool Failed();
-  // Drops the SDL objects without calling SDL: they belong to a display that went away.
+  // Drops the SDL objects without destroying them: they belong to a display that went away.
   void Forget();
 
   SDL_Window* window_ = nullptr;

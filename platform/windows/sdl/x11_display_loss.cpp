@@ -110,6 +110,12 @@ void WatchDisplayOf(SDL_Window* window) {
 #endif
 }
 
+void UnwatchDisplay() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  watched_display.store(nullptr);
+#endif
+}
+
 std::string LostDisplayReason() {
   LossReason& reason = TheLossReason();
   std::lock_guard lock(reason.mutex);

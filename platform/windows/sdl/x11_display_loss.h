@@ -16,6 +16,10 @@ namespace tavlo::platform::sdl {
 // ending the process. Caller holds SdlMutex.
 void WatchDisplayOf(SDL_Window* window);
 
+// The video subsystem has ended and closed its display: a later connection at the same address
+// is not SDL's. Caller holds SdlMutex.
+void UnwatchDisplay();
+
 // One line on the loss, naming the display; empty before a loss.
 std::string LostDisplayReason();
 
