@@ -171,12 +171,14 @@ TEST_F(ShowTest, TheWindowKeepsItsPaceWhileAnEffectDrawsFlatOut) {
     ++frames;
   }
   const std::uint64_t presents = headless::PresentCount() - presents_before;
+  // The last step ends after the second is up; under a sanitizer it can take a tenth of one.
+  const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   CloseGraphics();
   ASSERT_GT(frames, 1);
   // Sixty a second, less what a loaded machine or a sanitizer costs; a starved window thread
   // would manage one or two at most.
   EXPECT_GE(presents, 10u) << frames << " frames drawn";
-  EXPECT_LE(presents, 62u);
+  EXPECT_LE(static_cast<double>(presents), 60 * elapsed.count() + 2) << elapsed.count() << " s";
 }
 
 }  // namespace
