@@ -1,6 +1,7 @@
 #include "effects/frame_loop.h"
 
 #include <cstdint>
+#include <string>
 
 #include <tavlo/graphics.h>
 #include <tavlo/keys.h>
@@ -26,13 +27,14 @@ bool OpenAndSetUp(std::string_view caption, Effect& animation) {
 
 }  // namespace
 
-bool RunFrames(std::string_view caption, Effect& animation) {
-  if (!OpenAndSetUp(caption, animation)) return false;
+FramesEnd RunFrames(std::string_view caption, Effect& animation) {
+  if (!OpenAndSetUp(caption, animation)) return FramesEnd::kNoWindow;
   do {
     animation.Step();
   } while (!KeyWaiting());
   CloseGraphics();
-  return true;
+  // The close request that ended the loop came from the window system, not from a person.
+  return LastResult() == ResultNoWindow ? FramesEnd::kWindowLost : FramesEnd::kKeyWaiting;
 }
 
 bool OpenAndStepFrames(std::string_view caption, Effect& animation, long steps) {
@@ -43,9 +45,20 @@ bool OpenAndStepFrames(std::string_view caption, Effect& animation, long steps) 
 
 void ReportNoWindow(std::FILE* errors, std::string_view program, std::string_view caption) {
   const std::string_view why = ResultMessage(LastResult());
-  std::fprintf(errors, "%.*s: cannot open the %.*s window: %.*s\n",
+  // Only a window the window system would not make has a reason of its own to add.
+  const std::string platform_reason = LastResult() == ResultNoWindow ? WindowSystemError() : "";
+  const std::string_view separator = platform_reason.empty() ? "" : ": ";
+  std::fprintf(errors, "%.*s: cannot open the %.*s window: %.*s%.*s%s\n",
                static_cast<int>(program.size()), program.data(), static_cast<int>(caption.size()),
-               caption.data(), static_cast<int>(why.size()), why.data());
+               caption.data(), static_cast<int>(why.size()), why.data(),
+               static_cast<int>(separator.size()), separator.data(), platform_reason.c_str());
+}
+
+void ReportLostWindow(std::FILE* errors, std::string_view program, std::string_view caption) {
+  std::string why = WindowSystemError();
+  if (why.empty()) why = "the display went away";
+  std::fprintf(errors, "%.*s: lost the %.*s window: %s\n", static_cast<int>(program.size()),
+               program.data(), static_cast<int>(caption.size()), caption.data(), why.c_str());
 }
 
 }  // namespace tavlo::effects

@@ -20,7 +20,7 @@ const std::array<ShowEntry, 7>& ShowOrder() {
   return order;
 }
 
-bool RunEffect(const ShowEntry& entry) {
+FramesEnd RunEffect(const ShowEntry& entry) {
   const std::unique_ptr<Effect> effect = entry.make();
   return RunFrames(entry.caption, *effect);
 }
@@ -32,9 +32,15 @@ bool OpenAndStep(const ShowEntry& entry, long steps) {
 
 int RunShow(std::FILE* errors) {
   for (const ShowEntry& entry : ShowOrder()) {
-    if (!RunEffect(entry)) {
-      ReportNoWindow(errors, "effects", entry.caption);
-      return 1;
+    switch (RunEffect(entry)) {
+      case FramesEnd::kKeyWaiting:
+        break;
+      case FramesEnd::kNoWindow:
+        ReportNoWindow(errors, "effects", entry.caption);
+        return 1;
+      case FramesEnd::kWindowLost:
+        ReportLostWindow(errors, "effects", entry.caption);
+        return 1;
     }
     // Returns at once: graphics is closed, and the codes that ended the effect stay queued until
     // the next window empties the queue.

@@ -7,11 +7,17 @@ namespace tavlo::figures {
 
 int RunFigures(std::FILE* errors) {
   Animation animation(kFramePauseMs);
-  if (!effects::RunFrames(kCaption, animation)) {
-    effects::ReportNoWindow(errors, "figures", kCaption);
-    return 1;
+  switch (effects::RunFrames(kCaption, animation)) {
+    case effects::FramesEnd::kKeyWaiting:
+      return 0;
+    case effects::FramesEnd::kNoWindow:
+      effects::ReportNoWindow(errors, "figures", kCaption);
+      return 1;
+    case effects::FramesEnd::kWindowLost:
+      effects::ReportLostWindow(errors, "figures", kCaption);
+      return 1;
   }
-  return 0;
+  return 1;
 }
 
 std::optional<std::uint16_t> OpenAndDraw(long frames) {

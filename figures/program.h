@@ -16,7 +16,7 @@ inline constexpr std::uint16_t kFramePauseMs = 10;
 
 // Opens the 640 by 480 window of 256 palette colours, draws frames until a key waits (leaving
 // the key queued) and closes the window. Returns the exit status: 0, or 1 when the window could
-// not be opened, after one line on `errors` that says why.
+// not be opened or the display went away under it, after one line on `errors` that says why.
 int RunFigures(std::FILE* errors);
 
 // The same opening, then exactly `frames` frames without the pause or a key check, and the

@@ -11,6 +11,9 @@ namespace tavlo::keyboard {
 // The ring has 32 slots numbered 1 to 32 and so holds at most 31 codes.
 inline constexpr std::int32_t kRingSlots = 32;
 
+// Stores the keyboard hook in its slot. Runs once, right after the library's own start-up
+// (which empties the slots).
+void StartKeyboardUnit();
 // Empties the queue: both indices 1.
 void ResetKeyQueue();
 // Queues a code; on a full ring the oldest code goes, and a whole pair when one is at the head.

@@ -12,7 +12,7 @@
 #include "keyboard/key_queue.h"
 #include "platform/base/messages.h"
 #include "platform/base/virtual_keys.h"
-#include "tavlo/startup.h"
+#include "tavlo/window_presence.h"
 
 namespace tavlo {
 namespace keyboard {
@@ -93,19 +93,8 @@ std::int32_t KeyMessageHook(WindowHandle /*window*/, std::uint32_t message, std:
   return 0;
 }
 
-namespace {
+void StartKeyboardUnit() { KeyboardHook = &KeyMessageHook; }
 
-// The unit fills its hook slot after the library's initialisation, which empties the slots.
-struct KeyboardStartup {
-  KeyboardStartup() {
-    internal::EnsureGraphicsLibraryInitialised();
-    KeyboardHook = &KeyMessageHook;
-  }
-};
-
-const KeyboardStartup keyboard_startup;
-
-}  // namespace
 }  // namespace keyboard
 
 bool KeyWaiting() {
@@ -117,6 +106,9 @@ std::uint8_t NextKey() {
   if (!GraphicsOpen()) return 0;
   keyboard::KeyRing& ring = keyboard::Ring();
   while (ring.read_index.load() == ring.write_index.load()) {
+    // A window closed from another thread, or lost with its display, sends no more keys: waiting
+    // on would be for ever.
+    if (!internal::KeysCanArrive()) return 0;
     std::this_thread::sleep_for(keyboard::kPollInterval);
   }
   std::lock_guard lock(ring.mutex);

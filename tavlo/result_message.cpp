@@ -1,9 +1,12 @@
-// What each result code means, in words for a person.
+// What each result code means, and why the window system failed, in words for a person.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <tavlo/graphics.h>
+
+#include "platform/windows/window_system.h"
 
 namespace tavlo {
 
@@ -16,9 +19,9 @@ std::string_view ResultMessage(std::int16_t result) {
     case ResultBadDriver:
       return "the driver is not available";
     case ResultBadMode:
-      return "the screen cannot hold a window of that mode";
+      return "the screen cannot hold a window of that mode, or it would take too much memory";
     case ResultNoWindow:
-      return "no window could be made (is there a display?)";
+      return "no window could be made";
     case ResultFontNotFound:
       return "a font family is not installed, or the face table is full";
     case ResultNoFont:
@@ -35,5 +38,7 @@ std::string_view ResultMessage(std::int16_t result) {
       return "unknown result";
   }
 }
+
+std::string WindowSystemError() { return platform::WindowSystemError(); }
 
 }  // namespace tavlo

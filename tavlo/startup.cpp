@@ -6,8 +6,10 @@
 
 #include <tavlo/graphics.h>
 
+#include "keyboard/key_queue.h"
 #include "platform/windows/window_system.h"
 #include "tavlo/state.h"
+#include "tavlo/window_presence.h"
 
 namespace tavlo::internal {
 
@@ -26,14 +28,17 @@ void InitGraphicsLibrary() {
 
 void FinalizeGraphicsLibrary() {
   GraphicsState& state = State();
-  if (state.open.load(std::memory_order_acquire)) CloseGraphics();
+  if (state.open.load(std::memory_order_acquire) && !CloseForProgramEnd()) return;
   state.color_table.clear();
   state.color_table.shrink_to_fit();
 }
 
 void EnsureGraphicsLibraryInitialised() {
   static std::once_flag once;
-  std::call_once(once, InitGraphicsLibrary);
+  std::call_once(once, [] {
+    InitGraphicsLibrary();
+    keyboard::StartKeyboardUnit();
+  });
 }
 
 namespace {

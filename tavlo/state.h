@@ -57,6 +57,7 @@ struct GraphicsState {
   std::atomic<std::int16_t> result{ResultOk};
   std::atomic<bool> thread_finished{true};
   std::thread thread;
+  std::atomic<std::thread::id> window_thread_id{};
 
   // What opening resolved from the driver and mode.
   bool palette_mode = false;

@@ -15,6 +15,7 @@
 #include "tavlo/opening_steps.h"
 #include "tavlo/startup.h"
 #include "tavlo/state.h"
+#include "tavlo/window_presence.h"
 
 namespace tavlo {
 
@@ -85,8 +86,18 @@ ClientSize RequestedClientSize(const GraphicsState& state, std::int64_t frame_w,
   }
 }
 
-// Works out the window size and style from the mode, then the colour depth from the driver. A bad
-// mode is reported before a bad driver.
+// What a window of this client size takes: four pages at the colour depth, rows padded to 32
+// bits, and the 32-bit picture of the client area that the window system presents.
+std::uint64_t WindowBytes(std::int64_t width, std::int64_t height, int bits_per_pixel) {
+  if (width <= 0 || height <= 0) return 0;
+  const auto w = static_cast<std::uint64_t>(width);
+  const auto h = static_cast<std::uint64_t>(height);
+  const std::uint64_t page_row = (w * static_cast<std::uint64_t>(bits_per_pixel) + 31) / 32 * 4;
+  return internal::kPageCount * page_row * h + w * h * 4;
+}
+
+// Works out the window size and style from the mode, then the colour depth from the driver, then
+// whether the window's memory stays within its bound. A bad mode is reported before a bad driver.
 void ResolveDriverAndMode(GraphicsState& state) {
   const std::int64_t frame_w = 2 * std::int64_t{pf::SystemMetric(pf::Metric::kDialogFrameWidth)};
   const std::int64_t frame_h = 2 * std::int64_t{pf::SystemMetric(pf::Metric::kDialogFrameHeight)} +
@@ -127,6 +138,16 @@ void ResolveDriverAndMode(GraphicsState& state) {
   state.palette_mode = state.driver != DriverDesktop;
   if (state.palette_mode) {
     state.palette_capacity = static_cast<std::uint16_t>(1u << state.color_depth);
+  }
+
+  // The client size is the window system's to give (a size left to it, a frame it draws); asked
+  // for now, it bounds the window's memory before anything is made.
+  const bool default_size = state.window_width == 0;
+  const pf::Rect given =
+      pf::PlannedClientRect(state.window_style, default_size ? pf::kUseDefault : state.window_width,
+                            default_size ? pf::kUseDefault : state.window_height);
+  if (WindowBytes(given.Width(), given.Height(), state.color_depth) > WindowMemoryLimit) {
+    state.result = ResultBadMode;
   }
 }
 
@@ -339,6 +360,7 @@ void RunMessageLoop(GraphicsState& state) {
 
 void WindowThread(const std::string& title) {
   GraphicsState& state = State();
+  state.window_thread_id.store(std::this_thread::get_id());
   const pf::WindowClass window_class{std::string(kClassName), &WindowProcedure, kClassStyle,
                                      kClassBackground};
   if (!pf::RegisterWindowClass(window_class)) {
@@ -369,11 +391,27 @@ void WindowThread(const std::string& title) {
   state.thread_finished.store(true, std::memory_order_release);
 }
 
-void WaitForWindowThreadEnd(GraphicsState& state) {
+// Waits for the window thread to end, and joins it; false, leaving it be, once the deadline
+// has passed.
+bool WaitForWindowThreadEnd(
+    GraphicsState& state,
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
   while (!state.thread_finished.load(std::memory_order_acquire)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
   if (state.thread.joinable()) state.thread.join();
+  return true;
+}
+
+// The steps of CloseGraphics up to asking the window thread to destroy the window. True when the
+// window system had already lost the window, which is asked before the window goes.
+bool StartClosing(GraphicsState& state) {
+  state.open.store(false, std::memory_order_release);
+  internal::ReleaseOpenGL();
+  const bool lost = pf::WindowLost(state.window.load());
+  pf::PostMessage(state.window, pf::kMsgUser, 0, 0);
+  return lost;
 }
 
 }  // namespace
@@ -457,13 +495,35 @@ void CloseGraphics() {
     state.result = ResultNotOpen;
     return;
   }
-  state.open.store(false, std::memory_order_release);
-  internal::ReleaseOpenGL();
-  pf::PostMessage(state.window, pf::kMsgUser, 0, 0);
+  const bool lost = StartClosing(state);
   WaitForWindowThreadEnd(state);
+  // The window was already gone from the screen; WindowSystemError() says why.
+  if (lost) state.result = ResultNoWindow;
 }
 
 bool GraphicsOpen() { return State().open.load(std::memory_order_acquire); }
+
+namespace internal {
+
+bool KeysCanArrive() {
+  const GraphicsState& state = State();
+  return state.open.load(std::memory_order_acquire) && !pf::WindowLost(state.window.load());
+}
+
+bool OnWindowThread() { return State().window_thread_id.load() == std::this_thread::get_id(); }
+
+bool CloseForProgramEnd() {
+  GraphicsState& state = State();
+  if (OnWindowThread()) return false;
+  state.result = ResultOk;
+  StartClosing(state);
+  // Long enough for any window to be destroyed; a window thread that has not ended by then is
+  // stuck, and the process ends without it.
+  constexpr auto kPatience = std::chrono::seconds(2);
+  return WaitForWindowThreadEnd(state, std::chrono::steady_clock::now() + kPatience);
+}
+
+}  // namespace internal
 
 std::int16_t LastResult() { return State().result.load(); }
 

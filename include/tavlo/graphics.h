@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavlo {
@@ -27,6 +28,11 @@ inline constexpr std::int16_t ResultAlreadyOpen = -10;
 
 // A few words on what a result code means, for messages to a person.
 std::string_view ResultMessage(std::int16_t result);
+// Why the window system last failed, in one line of its own words: why no window could be made
+// (ResultNoWindow from OpenGraphics), or that the display went away under an open window
+// (ResultNoWindow from CloseGraphics). Empty when nothing has failed since the last window was
+// made. Needs no window and leaves LastResult() alone.
+std::string WindowSystemError();
 
 // Driver codes: the colour depth of the pages.
 inline constexpr std::int16_t DetectDriver = 0;   // becomes DriverDesktop with ModeDefaultWindow
@@ -48,6 +54,13 @@ inline constexpr std::int16_t ModeDefaultWindow = 10;  // size and place chosen 
 inline constexpr std::int16_t ModeScreenWindow = 11;   // framed, covering the screen
 inline constexpr std::int16_t ModeFullScreen = 12;     // frameless, covering the screen
 inline constexpr std::int16_t ModeCustom = 13;         // CustomWidth by CustomHeight
+
+// The most memory a window may take: four pages of its client size at the driver's depth (rows
+// padded to 4 bytes) and one 32-bit picture of the client area for the screen. An opening that
+// would take more leaves ResultBadMode before anything is made. 768 MiB lets every mode open in
+// every driver on screens up to 8192 by 4320 (8K); only DriverDesktop windows larger than that
+// meet the limit.
+inline constexpr std::uint64_t WindowMemoryLimit = std::uint64_t{768} * 1024 * 1024;
 
 using WindowHandle = std::uint32_t;
 // A procedure that receives the graphics window's messages on the window thread. What it shares
@@ -108,9 +121,12 @@ extern std::int32_t CustomHeight;
 
 // Opens the graphics window on a thread of its own and returns once it exists and is shown.
 // A driver of 0 on entry is replaced by 9 and the mode by 10 in the caller's variables;
-// otherwise neither is written. An empty caption titles the window "Tavlo 1.1".
+// otherwise neither is written. An empty caption titles the window "Tavlo 1.1". Works from any
+// thread, static constructors included. ResultNoWindow when the window system made no window
+// (WindowSystemError() says why).
 void OpenGraphics(std::int16_t& driver, std::int16_t& mode, std::string_view caption);
-// Destroys the window and returns once its thread has ended.
+// Destroys the window and returns once its thread has ended. When the display went away under
+// the window (its close request then queued 0, 107 like the close box), leaves ResultNoWindow.
 void CloseGraphics();
 // True from the end of the window's creation until CloseGraphics starts.
 bool GraphicsOpen();

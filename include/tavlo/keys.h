@@ -37,7 +37,8 @@ inline constexpr std::uint8_t KeyClose = 107;
 // True when a code is queued. Codes left from a closed window still count.
 bool KeyWaiting();
 // Waits for the next code and removes it; 0 at once, removing nothing, when no graphics window
-// is open.
+// is open, and 0 as soon as the window is closed (from another thread) or lost with its display
+// while it waits: no key could come any more.
 std::uint8_t NextKey();
 // Sleeps the calling thread.
 void Pause(std::uint16_t milliseconds);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/drawing/window_surface.h"
 #include "platform/windows/window_system.h"
@@ -68,6 +69,10 @@ class WindowBackend {
   // False when the machine is to be treated as one without OpenGL (a test's switch).
   virtual bool OpenGLAllowed() { return true; }
 };
+
+// Records why the window system failed, for WindowSystemError: kept as one line, with control
+// characters turned into spaces. An empty reason clears it. Safe from any thread.
+void SetWindowSystemError(std::string_view reason);
 
 // The backend chosen for the process (fixing the choice on first use).
 WindowBackend& ActiveBackend();

@@ -151,6 +151,7 @@ std::int32_t DispatchMessage(const Message& message) {
   }
   const std::int32_t result =
       record->procedure(message.window, message.message, message.wparam, message.lparam);
+  if (message.message == kMsgClose && record->losing.load()) record->lost = true;
   if (paint) {
     {
       // A procedure that does not paint validates nothing; the window would be asked to paint

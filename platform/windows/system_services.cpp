@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -47,15 +48,20 @@ int DesktopBitsPerPixel() { return 32; }
 
 std::optional<std::thread> StartThread(std::function<void()> body) {
   if (!body) return std::nullopt;
-  if (ActiveBackend().TakeThreadStartFailure()) return std::nullopt;
+  if (ActiveBackend().TakeThreadStartFailure()) {
+    SetWindowSystemError("no thread could be started (a test asked for it)");
+    return std::nullopt;
+  }
   try {
     return std::thread([body = std::move(body)] {
       RaiseThisThreadPriority();
       body();
     });
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& error) {
+    SetWindowSystemError(std::string("no thread could be started: ") + error.what());
     return std::nullopt;
   } catch (const std::bad_alloc&) {
+    SetWindowSystemError("no thread could be started: out of memory");
     return std::nullopt;
   }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,40 @@ std::int32_t ClampCoordinate(std::int64_t coordinate) {
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>(coordinate, std::numeric_limits<std::int32_t>::min() + 1,
                                std::numeric_limits<std::int32_t>::max()));
+}
+
+// A window's outer size and the frame around its client area.
+struct Geometry {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int64_t border_x = 0;
+  std::int64_t border_top = 0;
+  std::int32_t client_width = 0;
+  std::int32_t client_height = 0;
+};
+
+// A size left to the window system is three quarters of the screen; a framed window's client
+// area is its size less the frame metrics, a popup window's its whole size.
+Geometry PlanGeometry(WindowBackend& backend, std::uint32_t style, std::int32_t width,
+                      std::int32_t height) {
+  const ScreenSize screen = backend.Screen();
+  const FrameMetrics frame = backend.Frame();
+  const bool popup = (style & kStylePopup) != 0;
+  Geometry geometry;
+  const bool default_size = width == kUseDefault || height == kUseDefault;
+  geometry.width = ClampExtent(default_size ? std::int64_t{screen.width} * 3 / 4 : width);
+  geometry.height = ClampExtent(default_size ? std::int64_t{screen.height} * 3 / 4 : height);
+  geometry.border_x = popup ? 0 : frame.frame_width;
+  geometry.border_top = popup ? 0 : std::int64_t{frame.frame_height} + frame.caption_height;
+  const std::int64_t border_bottom = popup ? 0 : frame.frame_height;
+  geometry.client_width = ClampExtent(geometry.width - 2 * geometry.border_x);
+  geometry.client_height = ClampExtent(geometry.height - geometry.border_top - border_bottom);
+  return geometry;
+}
+
+std::string NoMemoryFor(std::int32_t width, std::int32_t height) {
+  return "not enough memory for a client area of " + std::to_string(width) + " by " +
+         std::to_string(height);
 }
 
 bool OwnedByThisThread(const WindowRecord& record) {
@@ -111,10 +146,15 @@ void RunOnOwningThread(WindowHandle window, std::function<void()> work) {
 
 bool RegisterWindowClass(const WindowClass& window_class) {
   if (window_class.name.empty() || window_class.procedure == nullptr) return false;
-  if (ActiveBackend().TakeClassRegistrationFailure()) return false;
+  if (ActiveBackend().TakeClassRegistrationFailure()) {
+    SetWindowSystemError("the window class could not be registered (a test asked for it)");
+    return false;
+  }
   ClassRegistry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  return registry.classes.emplace(window_class.name, window_class).second;
+  if (registry.classes.emplace(window_class.name, window_class).second) return true;
+  SetWindowSystemError("a window class of that name is already registered");
+  return false;
 }
 
 bool UnregisterWindowClass(std::string_view name) {
@@ -130,10 +170,12 @@ WindowHandle CreateWindow(std::string_view class_name, std::string_view title, s
                           std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   WindowBackend& backend = ActiveBackend();
   const std::optional<WindowClass> window_class = FindClass(class_name);
-  if (!window_class) return 0;
+  if (!window_class) {
+    SetWindowSystemError("no window class is registered under the name asked for");
+    return 0;
+  }
 
   const ScreenSize screen = backend.Screen();
-  const FrameMetrics frame = backend.Frame();
   const bool popup = (style & kStylePopup) != 0;
 
   auto record = std::make_shared<WindowRecord>();
@@ -145,48 +187,55 @@ WindowHandle CreateWindow(std::string_view class_name, std::string_view title, s
   record->title = std::string(title);
   record->style = style;
 
-  // A size left to the window system is three quarters of the screen; a place left to it
-  // centres the window.
-  const bool default_size = width == kUseDefault || height == kUseDefault;
-  record->width = ClampExtent(default_size ? std::int64_t{screen.width} * 3 / 4 : width);
-  record->height = ClampExtent(default_size ? std::int64_t{screen.height} * 3 / 4 : height);
+  const Geometry geometry = PlanGeometry(backend, style, width, height);
+  record->width = geometry.width;
+  record->height = geometry.height;
+  // A place left to the window system centres the window.
   const bool default_position = x == kUseDefault || y == kUseDefault;
   record->x = default_position ? (screen.width - record->width) / 2 : x;
   record->y = default_position ? (screen.height - record->height) / 2 : y;
-
-  const std::int64_t border_x = popup ? 0 : frame.frame_width;
-  const std::int64_t border_top =
-      popup ? 0 : std::int64_t{frame.frame_height} + frame.caption_height;
-  const std::int64_t border_bottom = popup ? 0 : frame.frame_height;
-  const std::int32_t client_width = ClampExtent(record->width - 2 * border_x);
-  const std::int32_t client_height = ClampExtent(record->height - border_top - border_bottom);
+  const std::int32_t client_width = geometry.client_width;
+  const std::int32_t client_height = geometry.client_height;
   record->client = Rect{0, 0, client_width, client_height};
 
   try {
     record->surface = std::make_shared<WindowSurface>(client_width, client_height);
   } catch (const std::bad_alloc&) {
+    SetWindowSystemError(NoMemoryFor(client_width, client_height));
     return 0;
   }
-  if (client_width > 0 && client_height > 0 && record->surface->surface() == nullptr) return 0;
+  if (client_width > 0 && client_height > 0 && record->surface->surface() == nullptr) {
+    SetWindowSystemError(NoMemoryFor(client_width, client_height));
+    return 0;
+  }
   record->device_context = DeviceContext::CreateForWindow(record->surface);
-  if (!record->device_context) return 0;
+  if (!record->device_context) {
+    SetWindowSystemError(NoMemoryFor(client_width, client_height));
+    return 0;
+  }
 
   NativeWindowRequest request;
   request.handle = record->handle;
   request.title = record->title;
   request.popup = popup;
   request.default_position = default_position;
-  request.client_x = ClampCoordinate(std::int64_t{record->x} + border_x);
-  request.client_y = ClampCoordinate(std::int64_t{record->y} + border_top);
+  request.client_x = ClampCoordinate(std::int64_t{record->x} + geometry.border_x);
+  request.client_y = ClampCoordinate(std::int64_t{record->y} + geometry.border_top);
   request.client_width = client_width;
   request.client_height = client_height;
   record->native = backend.CreateNativeWindow(request);
-  if (!record->native) return 0;
+  if (!record->native) {
+    // A backend says why where it can; this covers the one that could not.
+    if (WindowSystemError().empty()) SetWindowSystemError("the window system made no window");
+    return 0;
+  }
 
   // The window is in the table before its procedure hears of it, so that the procedure can
   // already ask for its client area and device context.
   const WindowHandle handle = record->handle;
   InsertWindow(record);
+  // Whatever failed before is no longer what the window system has to say.
+  SetWindowSystemError({});
   if (record->procedure(handle, kMsgCreate, 0, 0) == -1) {
     // The procedure never saw a finished creation, so it gets no destruction message.
     RemoveWindow(handle);
@@ -195,6 +244,16 @@ WindowHandle CreateWindow(std::string_view class_name, std::string_view title, s
   }
   // A procedure may also have destroyed the window while it was being created.
   return record->destroying ? 0 : handle;
+}
+
+Rect PlannedClientRect(std::uint32_t style, std::int32_t width, std::int32_t height) {
+  const Geometry geometry = PlanGeometry(ActiveBackend(), style, width, height);
+  return Rect{0, 0, geometry.client_width, geometry.client_height};
+}
+
+bool WindowLost(WindowHandle window) {
+  const std::shared_ptr<WindowRecord> record = FindWindow(window);
+  return record && record->lost.load();
 }
 
 bool DestroyWindow(WindowHandle window) {

@@ -53,6 +53,19 @@ WindowHandle CreateWindow(std::string_view class_name, std::string_view title, s
 // Sends the destruction message to the procedure, then removes the window. Only the owning
 // thread may destroy a window. False for an unknown window.
 bool DestroyWindow(WindowHandle window);
+// The client area, at (0, 0), that CreateWindow would give a window of this style and size now
+// (kUseDefault for a size left to the window system). Makes nothing.
+Rect PlannedClientRect(std::uint32_t style, std::int32_t width, std::int32_t height);
+
+// True once the window system has lost the window with its display (the display server ended or
+// the connection to it broke). The window then got a close message; it still exists for its
+// owner, who should destroy it, but shows nothing and receives nothing more. False for an
+// unknown window.
+bool WindowLost(WindowHandle window);
+// Why the window system last failed, in one line of its own words: why the last window asked
+// for could not be made, or that the display of the open windows went away. Empty when nothing
+// has failed since the last window was made. Safe from any thread.
+std::string WindowSystemError();
 
 // Waits for the next message of the calling thread's queue: posted messages first, then input
 // from the window system, then a paint message for a window with an invalid area. Returns 1 for

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/messages.h"
+
 namespace tavlo::platform {
 namespace {
 
@@ -120,6 +122,17 @@ void RemoveWindowsOfThisThread() {
     // The native window belongs to this thread, so it is released here, not by a later owner
     // of the last reference.
     record->native.reset();
+  }
+}
+
+void LoseAllWindows(std::string_view reason) {
+  SetWindowSystemError(reason);
+  for (const auto& record : AllWindows()) {
+    if (record->losing.exchange(true)) continue;
+    Message close;
+    close.window = record->handle;
+    close.message = kMsgClose;
+    record->queue->PostInput(close);
   }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,11 @@ struct WindowRecord {
   Rect client;
   std::shared_ptr<WindowSurface> surface;
   std::unique_ptr<DeviceContext> device_context;
+  // The window system lost the window with its display: `losing` from the moment it noticed,
+  // `lost` once the close message that tells the procedure has been handled, so that whoever
+  // sees the window lost also finds what the procedure made of that message.
+  std::atomic<bool> losing{false};
+  std::atomic<bool> lost{false};
 
   // Touched by the owning thread only.
   std::unique_ptr<NativeWindow> native;
@@ -72,6 +79,11 @@ bool DeliverInput(const Message& message);
 
 // Removes every window of the calling thread without messages (its thread is ending).
 void RemoveWindowsOfThisThread();
+
+// The display of every window of the process went away: each window is marked lost and gets a
+// close message, as if its close box had been used, so that its program hears of it the way it
+// hears of a person closing it; `reason` becomes the window system's error. Safe from any thread.
+void LoseAllWindows(std::string_view reason);
 
 // How many surfaces have been presented since the process started.
 std::uint64_t PresentCount();

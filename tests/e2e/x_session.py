@@ -227,6 +227,12 @@ class XSession:
             self._log.close()
             self._log = None
 
+    def kill_server(self):
+        """Ends the X server at once, as a crash would: every connection to it breaks."""
+        if self._server is not None and self._server.poll() is None:
+            self._server.kill()
+            self._server.wait(timeout=5)
+
     def env(self):
         return program_env(self.display)
 
@@ -302,6 +308,13 @@ class XSession:
         code, _ = self.tool(["xdotool", "key", "--delay", "40", *keys])
         if code != 0:
             raise SessionError(f"xdotool key {' '.join(keys)} failed")
+
+    def break_connection(self, window):
+        """Has the server drop the connection of the client that owns the window (XKillClient),
+        while the server itself goes on."""
+        code, _ = self.tool(["xdotool", "windowkill", str(window)])
+        if code != 0:
+            raise SessionError(f"xdotool windowkill {window} failed with exit code {code}")
 
     def send_close_request(self, helper, window):
         """Asks the window to close, as a window manager's close box does."""

@@ -19,6 +19,7 @@
 #include "platform/base/messages.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/windows/headless/automation.h"
+#include "platform/windows/headless/headless_backend.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace tavlo {
@@ -59,6 +60,7 @@ class ShowTest : public testing::GraphicsTest {
   }
   void TearDown() override {
     MouseHook = nullptr;
+    headless::RestoreDisplay();
     GraphicsTest::TearDown();
   }
 };
@@ -112,7 +114,45 @@ TEST_F(ShowTest, EndsAtOnceWithOneLineWhenNoWindowCanBeMade) {
   std::fclose(errors);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_NE(text.find("STELUTE"), std::string::npos) << text;
+  EXPECT_NE(text.find("(a test asked for it)"), std::string::npos)
+      << "the window system's reason is in the line: " << text;
   EXPECT_FALSE(GraphicsOpen());
+}
+
+std::string ReadAll(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+// The display goes away during the third effect: the show ends there, with status 1 and one line
+// that names the effect and the window system's reason, and opens no further window.
+TEST_F(ShowTest, EndsWithOneLineWhenTheDisplayGoesAwayUnderAnEffect) {
+  std::FILE* errors = std::tmpfile();
+  ASSERT_NE(errors, nullptr);
+  std::future<int> show =
+      std::async(std::launch::async, [errors] { return effects::RunShow(errors); });
+  for (const char* caption : {"STELUTE", "ROTOZOOM"}) {
+    ASSERT_TRUE(headless::WaitForWindow(testing::kPatience, caption)) << caption;
+    ASSERT_TRUE(headless::PostChar('a'));
+  }
+  ASSERT_TRUE(headless::WaitForWindow(testing::kPatience, "MODEL"));
+  headless::LoseDisplay();
+  const auto lost = std::chrono::steady_clock::now();
+  ASSERT_EQ(show.wait_for(testing::kPatience), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - lost,
+            testing::LivenessBound(std::chrono::seconds(2)));
+  EXPECT_EQ(show.get(), 1);
+
+  const std::string text = ReadAll(errors);
+  std::fclose(errors);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("MODEL"), std::string::npos) << text;
+  EXPECT_NE(text.find(headless::kLostDisplay), std::string::npos) << text;
+  EXPECT_FALSE(GraphicsOpen());
+  std::lock_guard lock(lifecycle_mutex);
+  EXPECT_EQ(lifecycle.size(), 6u) << "three windows made and destroyed, no fourth";
 }
 
 // While an effect draws flat out, the window thread still takes its turn at the library's lock
@@ -131,12 +171,14 @@ TEST_F(ShowTest, TheWindowKeepsItsPaceWhileAnEffectDrawsFlatOut) {
     ++frames;
   }
   const std::uint64_t presents = headless::PresentCount() - presents_before;
+  // The last step ends after the second is up; under a sanitizer it can take a tenth of one.
+  const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   CloseGraphics();
   ASSERT_GT(frames, 1);
   // Sixty a second, less what a loaded machine or a sanitizer costs; a starved window thread
   // would manage one or two at most.
   EXPECT_GE(presents, 10u) << frames << " frames drawn";
-  EXPECT_LE(presents, 62u);
+  EXPECT_LE(static_cast<double>(presents), 60 * elapsed.count() + 2) << elapsed.count() << " s";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/base/virtual_keys.h"
 #include "platform/windows/headless/automation.h"
+#include "platform/windows/headless/headless_backend.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace tavlo::figures {
@@ -89,8 +90,41 @@ TEST_F(Failure, EndsAtOnceWithOneLineWhenNoWindowCanBeMade) {
   EXPECT_TRUE(text.ends_with('\n')) << text;
   EXPECT_NE(text.find(kCaption), std::string::npos) << text;
   EXPECT_NE(text.find("no window"), std::string::npos) << text;
+  EXPECT_NE(text.find("(a test asked for it)"), std::string::npos)
+      << "the window system's reason is in the line: " << text;
   EXPECT_FALSE(GraphicsOpen());
   EXPECT_FALSE(headless::CurrentWindow().has_value());
+}
+
+class DisplayLoss : public tavlo::testing::GraphicsTest {
+ protected:
+  void TearDown() override {
+    headless::RestoreDisplay();
+    GraphicsTest::TearDown();
+  }
+};
+
+TEST_F(DisplayLoss, EndsWithOneLineAndStatus1WhenTheDisplayGoesAway) {
+  std::FILE* errors = std::tmpfile();
+  ASSERT_NE(errors, nullptr);
+  std::future<int> program =
+      std::async(std::launch::async, [errors] { return RunFigures(errors); });
+  ASSERT_TRUE(headless::WaitForWindow(tavlo::testing::kPatience, std::string(kCaption)));
+  headless::LoseDisplay();
+  const auto lost = std::chrono::steady_clock::now();
+  ASSERT_EQ(program.wait_for(tavlo::testing::kPatience), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - lost,
+            tavlo::testing::LivenessBound(std::chrono::seconds(2)));
+  EXPECT_EQ(program.get(), 1) << "a lost window is not a key pressed";
+  std::rewind(errors);
+  std::string text;
+  for (int c; (c = std::fgetc(errors)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(errors);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find(kCaption), std::string::npos) << text;
+  EXPECT_NE(text.find(headless::kLostDisplay), std::string::npos) << text;
+  EXPECT_FALSE(GraphicsOpen());
+  EXPECT_TRUE(headless::WaitForNoWindow(tavlo::testing::kPatience));
 }
 
 }  // namespace

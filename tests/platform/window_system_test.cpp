@@ -17,6 +17,7 @@
 
 #include "platform/base/messages.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/windows/backend.h"
 #include "platform/windows/headless/automation.h"
 #include "tests/platform/window_test_support.h"
 
@@ -168,6 +169,8 @@ class ClientAreaTest : public WindowSystemTest,
 TEST_P(ClientAreaTest, IsTheWindowLessItsFrame) {
   const ClientAreaCase& c = GetParam();
   headless::SetFrameMetrics(c.frame_width, c.frame_height, c.caption_height);
+  // What the library measures a window's memory by, before anything is made.
+  EXPECT_EQ(PlannedClientRect(c.style, c.width, c.height), c.client);
   const WindowHandle window =
       CreateWindow(RecordingWindowClass::kName, "Client", c.style, 0, 0, c.width, c.height);
   ASSERT_NE(window, 0u);
@@ -206,6 +209,7 @@ TEST_F(WindowSystemTest, AHugeRequestGetsABoundedClientArea) {
                                            INT32_MIN + 1, INT32_MAX, INT32_MAX, 100);
   if (window == 0) return;  // refusing is sound too; what matters is no crash
   const Rect client = ClientRect(window);
+  EXPECT_EQ(PlannedClientRect(kStylePopup, INT32_MAX, 100), client);
   EXPECT_GT(client.Width(), 0);
   EXPECT_LE(std::int64_t{client.Width()} * client.Height() * 4, std::int64_t{1} << 30);
   EXPECT_TRUE(DestroyWindow(window));
@@ -220,6 +224,7 @@ TEST_F(WindowSystemTest, ASizeAndPlaceLeftToTheSystemFitTheScreen) {
   ASSERT_NE(window, 0u);
   const auto info = headless::CurrentWindow();
   ASSERT_TRUE(info);
+  EXPECT_EQ(PlannedClientRect(kFramedStyle, kUseDefault, kUseDefault), info->client);
   EXPECT_GT(info->client.Width(), 0);
   EXPECT_GT(info->client.Height(), 0);
   EXPECT_GE(info->x, 0);
@@ -243,11 +248,14 @@ TEST_F(WindowSystemTest, AProcedureRefusingCreationLeavesNoWindow) {
 
 TEST_F(WindowSystemTest, FailuresAreReportedAndTheSwitchesActOnce) {
   EXPECT_EQ(CreateWindow("NoSuchClass", "x", kFramedStyle, 0, 0, 100, 100), 0u);
+  EXPECT_NE(WindowSystemError(), "") << "every failure says why";
 
   WindowClass duplicate;
   duplicate.name = RecordingWindowClass::kName;
   duplicate.procedure = &DefaultWindowProcedure;
+  SetWindowSystemError({});
   EXPECT_FALSE(RegisterWindowClass(duplicate));
+  EXPECT_NE(WindowSystemError(), "");
   EXPECT_FALSE(RegisterWindowClass(WindowClass{}));  // no name, no procedure
   EXPECT_FALSE(UnregisterWindowClass("NoSuchClass"));
 
@@ -262,13 +270,16 @@ TEST_F(WindowSystemTest, FailuresAreReportedAndTheSwitchesActOnce) {
   headless::FailNextWindowCreation();
   EXPECT_EQ(MakeWindow(), 0u);
   EXPECT_TRUE(window_class_.Messages().empty());  // the procedure never heard of it
+  EXPECT_NE(WindowSystemError(), "");
   const WindowHandle window = MakeWindow();
   EXPECT_NE(window, 0u);
+  EXPECT_EQ(WindowSystemError(), "") << "a window made clears the last failure";
   EXPECT_TRUE(DestroyWindow(window));
 
   headless::FailNextThreadStart();
   bool ran = false;
   EXPECT_FALSE(StartThread([&] { ran = true; }));
+  EXPECT_NE(WindowSystemError(), "");
   auto thread = StartThread([&] { ran = true; });
   ASSERT_TRUE(thread);
   thread->join();
@@ -278,6 +289,36 @@ TEST_F(WindowSystemTest, FailuresAreReportedAndTheSwitchesActOnce) {
   Message message;
   EXPECT_EQ(GetMessage(&message), 0);
 }
+
+struct ErrorTextCase {
+  const char* name;
+  std::string reason;
+  std::string kept;
+};
+
+void PrintTo(const ErrorTextCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowSystemErrorText : public ::testing::TestWithParam<ErrorTextCase> {
+ protected:
+  void TearDown() override { SetWindowSystemError({}); }
+};
+
+// A program puts the reason into a message of one line, whatever the platform's words were.
+TEST_P(WindowSystemErrorText, IsKeptAsOneLine) {
+  SetWindowSystemError(GetParam().reason);
+  EXPECT_EQ(WindowSystemError(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, WindowSystemErrorText,
+    ::testing::Values(ErrorTextCase{"plain", "x11 not available", "x11 not available"},
+                      ErrorTextCase{"line_breaks", "first\nsecond\r\nthird\n",
+                                    "first second third"},
+                      ErrorTextCase{"control_characters", "a\tb\x1b[31mc\x7f", "a b [31mc"},
+                      ErrorTextCase{"only_breaks", "\n\n", ""},
+                      ErrorTextCase{"long", std::string(1000, 'x'), std::string(300, 'x')},
+                      ErrorTextCase{"empty_clears", "", ""}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(WindowSystemTest, AThreadWithoutWindowsDoesNotWait) {
   std::thread([] {

@@ -20,6 +20,19 @@ namespace tavlo::testing {
 
 inline constexpr std::chrono::milliseconds kPatience{5000};
 
+// True in a build with AddressSanitizer or ThreadSanitizer, which slow every thread down.
+inline constexpr bool kSanitizedBuild =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#else
+    false;
+#endif
+
+// A bound within which something must happen, widened where a sanitizer slows the threads down.
+constexpr std::chrono::milliseconds LivenessBound(std::chrono::milliseconds bound) {
+  return kSanitizedBuild ? bound * 4 : bound;
+}
+
 // Polls `done` until it holds or the patience runs out; true when it held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience);
 

@@ -4,10 +4,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <tavlo/graphics.h>
@@ -403,6 +405,53 @@ TEST(GraphicsEndTest, AWindowStillOpenAtProgramEndIsClosed) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "window destroyed");
+}
+
+// A window thread that ends the process itself (a display library calling exit does): the end
+// of the program must not wait for that thread to end, which it never will.
+std::int32_t ExitOnCharacter(WindowHandle, std::uint32_t message, std::uint32_t, std::int32_t) {
+  if (message == platform::kMsgChar) std::exit(4);
+  return 0;
+}
+
+TEST(GraphicsEndTest, AProcessEndedFromTheWindowThreadEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        KeyboardHook = &ExitOnCharacter;
+        std::int16_t driver = Driver8Bit;
+        std::int16_t mode = Mode320x200;
+        OpenGraphics(driver, mode, "ENDS ITSELF");
+        if (!GraphicsOpen() || !headless::PostChar('x')) std::_Exit(3);
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      },
+      ::testing::ExitedWithCode(4), "");
+}
+
+// A window thread stuck for good in its window's destruction: the program still ends, a bounded
+// time after its last statement.
+std::int32_t StickOnDestroy(WindowHandle, std::uint32_t message, std::uint32_t, std::int32_t) {
+  if (message == platform::kMsgDestroy) {
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  return 0;
+}
+
+TEST(GraphicsEndTest, AStuckWindowThreadDoesNotKeepTheProgramFromEnding) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EXIT(
+      {
+        MouseHook = &StickOnDestroy;
+        std::int16_t driver = Driver8Bit;
+        std::int16_t mode = Mode320x200;
+        OpenGraphics(driver, mode, "STUCK");
+        if (!GraphicsOpen()) std::_Exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            testing::LivenessBound(std::chrono::seconds(5)));
 }
 
 }  // namespace

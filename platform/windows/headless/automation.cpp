@@ -70,6 +70,13 @@ void FailNextThreadStart() { Settings().fail_thread_start = true; }
 
 void SetOpenGLAllowed(bool allowed) { Settings().opengl_allowed = allowed; }
 
+void LoseDisplay() {
+  Settings().display_lost = true;
+  LoseAllWindows(kLostDisplay);
+}
+
+void RestoreDisplay() { Settings().display_lost = false; }
+
 std::optional<WindowInfo> CurrentWindow() {
   const std::shared_ptr<WindowRecord> record = NewestWindow();
   if (!record) return std::nullopt;

@@ -27,6 +27,11 @@ void FailNextThreadStart();
 // back to true.
 void SetOpenGLAllowed(bool allowed);
 
+// The display goes away, as when a display server ends: every window is lost and gets a close
+// message, and no window can be made until RestoreDisplay.
+void LoseDisplay();
+void RestoreDisplay();
+
 struct WindowInfo {
   WindowHandle handle = 0;
   std::string title;

@@ -34,7 +34,14 @@ class Headless final : public WindowBackend {
  public:
   std::unique_ptr<NativeWindow> CreateNativeWindow(
       const NativeWindowRequest& /*request*/) override {
-    if (Settings().fail_window_creation.exchange(false)) return nullptr;
+    if (Settings().display_lost.load()) {
+      SetWindowSystemError(kLostDisplay);
+      return nullptr;
+    }
+    if (Settings().fail_window_creation.exchange(false)) {
+      SetWindowSystemError("the window could not be made (a test asked for it)");
+      return nullptr;
+    }
     return std::make_unique<HeadlessWindow>();
   }
   // The automation queues input directly; there is nothing to fetch.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 // The settings of the in-memory window system, shared by its backend and its automation.
 namespace tavlo::platform::headless {
@@ -16,8 +17,12 @@ struct HeadlessSettings {
   std::atomic<bool> fail_window_creation{false};
   std::atomic<bool> fail_thread_start{false};
   std::atomic<bool> opengl_allowed{true};
+  std::atomic<bool> display_lost{false};
 };
 
 HeadlessSettings& Settings();
+
+// The window system's error once the display has been taken away.
+inline constexpr std::string_view kLostDisplay = "the display went away (a test took it)";
 
 }  // namespace tavlo::platform::headless

@@ -1,4 +1,5 @@
 // The SDL window system: real windows on an X11 or Wayland display.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -6,6 +7,7 @@
 #include "platform/windows/sdl/sdl_events.h"
 #include "platform/windows/sdl/sdl_video.h"
 #include "platform/windows/sdl/sdl_window.h"
+#include "platform/windows/sdl/x11_display_loss.h"
 #include "platform/windows/window_table.h"
 
 namespace tavlo::platform {
@@ -22,14 +24,17 @@ class Sdl final : public WindowBackend {
     PumpedInput input;
     {
       std::lock_guard lock(SdlMutex());
-      // Events are only fetched while a window keeps the video subsystem up.
+      // Events are only fetched while a window keeps the video subsystem up, and never from a
+      // display that has gone away.
       if (AllSdlWindowHandles().empty()) return;
       SDL_Event event;
-      while (SDL_PollEvent(&event) != 0) translator_.Translate(event, input);
+      while (!DisplayLost() && SDL_PollEvent(&event) != 0) translator_.Translate(event, input);
     }
     // Handed over without SDL's lock, which the core's locks never nest inside.
     for (const WindowHandle window : input.exposed) InvalidateWindow(window, true);
     for (const Message& message : input.messages) DeliverInput(message);
+    // Every window hears of the loss once, as a close request, whichever thread noticed it.
+    if (DisplayLost() && !loss_announced_.exchange(true)) LoseAllWindows(LostDisplayReason());
   }
 
   // SDL has no way to wake a thread waiting on our queue, so the window thread looks for input
@@ -44,6 +49,7 @@ class Sdl final : public WindowBackend {
 
  private:
   EventTranslator translator_;  // guarded by SdlMutex
+  std::atomic<bool> loss_announced_{false};
 };
 
 }  // namespace

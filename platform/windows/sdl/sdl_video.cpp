@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/windows/sdl/x11_display_loss.h"
 
 namespace tavlo::platform::sdl {
 namespace {
@@ -26,6 +29,14 @@ bool EnvironmentNamesRealDriver() {
   const std::string_view drivers(named);
   return drivers.find("offscreen") == std::string_view::npos &&
          drivers.find("dummy") == std::string_view::npos;
+}
+
+// Wayland's library prints its complaint on standard error at every failed connection; a video
+// start that may try it is tried once.
+bool MayTryWayland() {
+  const char* const drivers =
+      EnvironmentNamesRealDriver() ? std::getenv("SDL_VIDEODRIVER") : RealVideoDrivers();
+  return std::string_view(drivers).find("wayland") != std::string_view::npos;
 }
 
 void SetVideoHints() {
@@ -52,29 +63,46 @@ void EndSdlWhenUnused() {
 
 }  // namespace
 
-std::mutex& SdlMutex() {
+SdlLock& SdlMutex() {
   // Never destroyed: a window thread may still hold it while the process exits.
-  static std::mutex* const mutex = new std::mutex;
+  static SdlLock* const mutex = new SdlLock;
   return *mutex;
 }
 
 bool InitVideo() {
+  // Why the video subsystem could not be started; guarded by SdlMutex.
+  static std::optional<std::string> failure;
+  if (DisplayLost()) {
+    SetWindowSystemError(LostDisplayReason());
+    return false;
+  }
+  if (failure) {
+    SetWindowSystemError(*failure);
+    return false;
+  }
   // An X server under load now and then refuses a connection that it accepts a moment later
   // ("x11 not available"); without a second try a busy desktop would read as no desktop. With
   // no display at all the tries cost a tenth of a second.
-  constexpr int kTries = 5;
+  const int tries = MayTryWayland() ? 1 : 5;
   constexpr Uint32 kPauseMs = 20;
   for (int attempt = 1;; ++attempt) {
     SetVideoHints();  // ending SDL whole forgets its hints
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    // Taken before SDL_Quit, which may clear it.
+    const std::string reason = std::string("SDL: ") + SDL_GetError();
     EndSdlWhenUnused();
-    if (attempt == kTries) return false;
+    if (attempt == tries) {
+      failure = reason;
+      SetWindowSystemError(reason);
+      return false;
+    }
     SDL_Delay(kPauseMs);
   }
 }
 
 void QuitVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) UnwatchDisplay();
   EndSdlWhenUnused();
 }
 

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/windows/sdl/sdl_video.h"
+#include "platform/windows/sdl/x11_display_loss.h"
 
 namespace tavlo::platform::sdl {
 namespace {
@@ -38,7 +40,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const NativeWindowRequest& request)
   std::unique_ptr<SdlWindow> made(new SdlWindow);
   std::lock_guard lock(SdlMutex());
   if (!made->MakeLocked(request)) {
-    made->ReleaseLocked();
+    // What was made on a display that went away meanwhile is left as it is (see ~SdlWindow).
+    if (DisplayLost()) {
+      SetWindowSystemError(LostDisplayReason());
+      made->Forget();
+    } else {
+      made->ReleaseLocked();
+    }
     return nullptr;
   }
   Registry()[SDL_GetWindowID(made->window_)] = Registered{request.handle, false};
@@ -57,15 +65,18 @@ bool SdlWindow::MakeLocked(const NativeWindowRequest& request) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (request.popup) flags |= SDL_WINDOW_BORDERLESS;
   window_ = SDL_CreateWindow(request.title.c_str(), x, y, width, height, flags);
-  if (window_ == nullptr) return false;
+  if (window_ == nullptr) return Failed();
+  // From here on the display's loss is noticed rather than ending the process.
+  WatchDisplayOf(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return false;
+  if (renderer_ == nullptr) return Failed();
   if (request.client_width > 0 && request.client_height > 0) {
     // ARGB8888 words are our 0x00RRGGBB pixel words.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  request.client_width, request.client_height);
-    if (texture_ == nullptr) return false;
+    if (texture_ == nullptr) return Failed();
   }
+  if (DisplayLost()) return false;
 
   SDL_DisplayMode mode;
   const bool rate_known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
@@ -86,13 +97,41 @@ void SdlWindow::ReleaseLocked() {
   video_initialised_ = false;
 }
 
+bool SdlWindow::Failed() {
+  SetWindowSystemError(std::string("SDL: ") + SDL_GetError());
+  return false;
+}
+
+void SdlWindow::Forget() {
+  if (window_ != nullptr) Registry().erase(SDL_GetWindowID(window_));
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  video_initialised_ = false;
+  // Ending SDL would have freed what it keeps for this thread (its error text, say); that much
+  // touches no display.
+  SDL_TLSCleanup();
+}
+
 SdlWindow::~SdlWindow() {
+  // The process is ending from inside an SDL call on this very thread (a display library that
+  // calls exit, say): SDL is mid-call and its lock is ours, so waiting for it would be for ever.
+  if (SdlMutex().HeldByThisThread()) return;
   std::lock_guard lock(SdlMutex());
+  // On a lost display SDL's destruction of a window waits for the server to confirm that the
+  // window is gone, for ever, and ending the video subsystem destroys its windows the same way.
+  // What was made stays until the process ends; no window can be made after a loss, so this
+  // happens once.
+  if (DisplayLost()) {
+    Forget();
+    return;
+  }
   ReleaseLocked();
 }
 
 void SdlWindow::SetVisible(bool visible) {
   std::lock_guard lock(SdlMutex());
+  if (DisplayLost()) return;
   if (visible) {
     SDL_ShowWindow(window_);
   } else {
@@ -102,12 +141,13 @@ void SdlWindow::SetVisible(bool visible) {
 
 void SdlWindow::Raise() {
   std::lock_guard lock(SdlMutex());
+  if (DisplayLost()) return;
   SDL_RaiseWindow(window_);
 }
 
 bool SdlWindow::Present(WindowSurface& window_surface) {
   std::lock_guard sdl_lock(SdlMutex());
-  if (texture_ == nullptr) return false;
+  if (texture_ == nullptr || DisplayLost()) return false;
   const bool exposed = TakeExposed(window_);
   void* pixels = nullptr;
   int pitch = 0;

@@ -29,9 +29,13 @@ class SdlWindow final : public NativeWindow {
 
  private:
   SdlWindow() = default;
-  // Both run with SdlMutex held.
+  // These run with SdlMutex held.
   bool MakeLocked(const NativeWindowRequest& request);
   void ReleaseLocked();
+  // Records SDL's reason for the failure just met as the window system's error; false.
+  bool Failed();
+  // Drops the SDL objects without destroying them: they belong to a display that went away.
+  void Forget();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
