@@ -200,7 +200,6 @@ void SetCharSpacing(std::uint16_t extra, std::uint16_t break_extra);
 struct TextSize {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  friend constexpr bool operator==(const TextSize&, const TextSize&) = default;
 };
 
 // Draws `text` at the current position, placed there by the text alignment and turned by the

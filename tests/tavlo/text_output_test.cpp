@@ -308,7 +308,9 @@ TEST_F(TextOutputTest, UnderlineRunsUnderTheWholeTextAtTheFacesPosition) {
 TEST_F(TextOutputTest, WithoutAWindowNothingIsDrawnOrMeasured) {
   DrawText("text");
   EXPECT_EQ(LastResult(), ResultNotOpen);
-  EXPECT_EQ(TextExtent("text"), TextSize{});
+  const TextSize none = TextExtent("text");
+  EXPECT_EQ(none.width, 0);
+  EXPECT_EQ(none.height, 0);
   EXPECT_EQ(LastResult(), ResultNotOpen);
 }
 
@@ -320,7 +322,9 @@ TEST_F(TextOutputTest, EmptyTextDrawsNothingAndMeasuresTheCellHeight) {
   EXPECT_EQ(LastResult(), ResultOk);
   EXPECT_TRUE(SamePicture(*Page(0), *Picture(640, 480, 8, 0), "text_empty"));
   EXPECT_EQ(CurrentPositions().page, (Point{50, 50}));
-  EXPECT_EQ(TextExtent(""), (TextSize{0, 40}));
+  const TextSize empty = TextExtent("");
+  EXPECT_EQ(empty.width, 0);
+  EXPECT_EQ(empty.height, 40);
 }
 
 // Arguments at their ends: every byte, long texts, huge sizes, positions and spacing at the ends
