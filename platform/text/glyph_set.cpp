@@ -79,14 +79,26 @@ struct GlyphSet::Face {
   }
 };
 
-namespace {
-
-// Faces in use, by file and index, so that sets of one face share it. Under FreeTypeMutex.
-template <class Face>
-std::vector<std::weak_ptr<Face>>& OpenFaces() {
-  static auto* const faces = new std::vector<std::weak_ptr<Face>>;
-  return *faces;
+// Faces in use are shared by the sets of every size and direction. Under FreeTypeMutex.
+std::shared_ptr<GlyphSet::Face> GlyphSet::OpenFace(const FontFile& file) {
+  static auto* const open_faces = new std::vector<std::weak_ptr<Face>>;
+  std::erase_if(*open_faces, [](const std::weak_ptr<Face>& face) { return face.expired(); });
+  for (const std::weak_ptr<Face>& open : *open_faces) {
+    std::shared_ptr<Face> face = open.lock();
+    if (face && face->path == file.path && face->index == file.index) return face;
+  }
+  auto face = std::make_shared<Face>();
+  face->path = file.path;
+  face->index = file.index;
+  if (FT_New_Face(Library(), face->path.c_str(), face->index, &face->face) != 0) {
+    face->face = nullptr;
+    return nullptr;
+  }
+  open_faces->push_back(face);
+  return face;
 }
+
+namespace {
 
 // Sets recently asked for, newest first. Under FreeTypeMutex.
 std::vector<std::shared_ptr<GlyphSet>>& CachedSets() {
@@ -119,27 +131,8 @@ std::shared_ptr<GlyphSet> GlyphSet::For(const GlyphStyle& style) {
     }
   }
   if (Library() == nullptr) return nullptr;
-
-  auto& faces = OpenFaces<Face>();
-  std::erase_if(faces, [](const std::weak_ptr<Face>& face) { return face.expired(); });
-  std::shared_ptr<Face> face;
-  for (const std::weak_ptr<Face>& open : faces) {
-    std::shared_ptr<Face> candidate = open.lock();
-    if (candidate && candidate->path == style.file.path && candidate->index == style.file.index) {
-      face = std::move(candidate);
-      break;
-    }
-  }
-  if (!face) {
-    face = std::make_shared<Face>();
-    face->path = style.file.path;
-    face->index = style.file.index;
-    if (FT_New_Face(Library(), face->path.c_str(), face->index, &face->face) != 0) {
-      face->face = nullptr;
-      return nullptr;
-    }
-    faces.push_back(face);
-  }
+  std::shared_ptr<Face> face = OpenFace(style.file);
+  if (!face) return nullptr;
 
   made.reset(new GlyphSet);
   if (!made->SetUp(std::move(face), style)) {
@@ -261,11 +254,13 @@ void GlyphSet::Prepare(std::string_view text) {
   }
   if (wanted.none()) return;
   std::lock_guard lock(FreeTypeMutex());
-  if (FT_Activate_Size(size_) != 0) return;
+  // Should FreeType refuse the size, the glyphs are published empty rather than left for
+  // readers to meet half made.
+  const bool size_active = FT_Activate_Size(size_) == 0;
   for (std::size_t code = 0; code < wanted.size(); ++code) {
     Glyph& glyph = glyphs_[code];
     if (!wanted.test(code) || glyph.ready.load(std::memory_order_relaxed)) continue;
-    Render(static_cast<std::uint8_t>(code), glyph);
+    if (size_active) Render(static_cast<std::uint8_t>(code), glyph);
     glyph.ready.store(true, std::memory_order_release);
   }
 }

@@ -97,6 +97,7 @@ class GlyphSet {
   };
 
   GlyphSet() = default;
+  static std::shared_ptr<Face> OpenFace(const FontFile& file);
   bool SetUp(std::shared_ptr<Face> face, const GlyphStyle& style);
   void Render(std::uint8_t code, Glyph& glyph);
   void RenderPart(std::uint8_t code, Point origin, const Rect& part, Coverage& canvas) const;
