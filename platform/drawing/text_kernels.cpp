@@ -87,25 +87,29 @@ void PaintCoverage(Surface& surface, const Coverage& canvas, std::uint32_t value
   const Rect& area = canvas.area;
   const auto width = static_cast<std::size_t>(area.Width());
   const int bpp = surface.bits_per_pixel();
+  const auto left = static_cast<std::size_t>(area.left);
+  // One loop per depth, each simple enough for the compiler to do many pixels at a time.
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
-    const std::uint8_t* coverage =
+    const std::uint8_t* const coverage =
         canvas.values.data() + static_cast<std::size_t>(y - area.top) * width;
     std::uint8_t* const row = surface.Row(y);
-    for (std::int32_t x = area.left; x < area.right; ++x, ++coverage) {
-      const std::uint32_t c = *coverage;
-      if (bpp == 32) {
+    if (bpp == 8) {
+      std::uint8_t* const pixels = row + left;
+      const auto ink = static_cast<std::uint8_t>(value);
+      for (std::size_t i = 0; i < width; ++i) pixels[i] = coverage[i] >= 128 ? ink : pixels[i];
+    } else if (bpp == 32) {
+      std::uint8_t* const pixels = row + 4 * left;
+      for (std::size_t i = 0; i < width; ++i) {
+        const std::uint32_t c = coverage[i];
         if (c == 0) continue;
-        std::uint8_t* const pixel = row + std::size_t{4} * static_cast<std::size_t>(x);
         std::uint32_t under = 0;
-        std::memcpy(&under, pixel, 4);
+        std::memcpy(&under, pixels + 4 * i, 4);
         const std::uint32_t mixed = c == 255 ? value : Blend(value, under, c);
-        std::memcpy(pixel, &mixed, 4);
-      } else if (c >= 128) {
-        if (bpp == 8) {
-          row[x] = static_cast<std::uint8_t>(value);
-        } else {
-          surface.SetPixelAt(x, y, value);
-        }
+        std::memcpy(pixels + 4 * i, &mixed, 4);
+      }
+    } else {
+      for (std::size_t i = 0; i < width; ++i) {
+        if (coverage[i] >= 128) surface.SetPixelAt(area.left + static_cast<int>(i), y, value);
       }
     }
   }

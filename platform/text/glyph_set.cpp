@@ -59,6 +59,19 @@ long CeilPixel26(long value) { return (value + 63) & -64; }
 
 FT_Fixed Fixed(double value) { return static_cast<FT_Fixed>(std::llrint(value * 65536.0)); }
 
+// Eight byte-wise sums at once, each held at 255: glyph rows are mostly shorter than a vector
+// loop's stride, so the bytes are added within a word. The low seven bits of each byte add
+// without crossing into the next; bit 7 of that sum is the carry into bit 7, from which come the
+// byte's top bit and its carry out.
+std::uint64_t AddSaturated(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t low = (a & kLow) + (b & kLow);
+  const std::uint64_t sum = low ^ ((a ^ b) & kHigh);
+  const std::uint64_t carry = ((a & b) | ((a | b) & low)) & kHigh;
+  return sum | (carry >> 7) * 0xFF;
+}
+
 }  // namespace
 
 void Coverage::Reset(const Rect& new_area) {
@@ -339,15 +352,25 @@ void GlyphSet::AddCoverage(std::uint8_t code, Point origin, Coverage& canvas) co
     RenderPart(code, origin, part, canvas);
     return;
   }
-  const std::int32_t width = b.Width();
+  const auto width = static_cast<std::size_t>(b.Width());
+  const auto count = static_cast<std::size_t>(part.Width());
   for (std::int32_t y = part.top; y < part.bottom; ++y) {
-    const std::uint8_t* source = glyph.image.data() +
-                                 static_cast<std::size_t>(y - placed.top) * width +
-                                 static_cast<std::size_t>(part.left - placed.left);
-    std::uint8_t* target = canvas.Row(y) + (part.left - canvas.area.left);
-    for (std::int32_t x = part.left; x < part.right; ++x, ++source, ++target) {
-      const unsigned sum = unsigned{*target} + *source;
-      *target = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
+    const std::uint8_t* const source = glyph.image.data() +
+                                       static_cast<std::size_t>(y - placed.top) * width +
+                                       static_cast<std::size_t>(part.left - placed.left);
+    std::uint8_t* const target = canvas.Row(y) + (part.left - canvas.area.left);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t under = 0;
+      std::uint64_t over = 0;
+      std::memcpy(&under, target + i, 8);
+      std::memcpy(&over, source + i, 8);
+      const std::uint64_t sum = AddSaturated(under, over);
+      std::memcpy(target + i, &sum, 8);
+    }
+    for (; i < count; ++i) {
+      const unsigned sum = unsigned{target[i]} + source[i];
+      target[i] = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
     }
   }
 }

@@ -277,6 +277,37 @@ Ink InkOf(const GlyphSet& set, std::uint8_t code) {
   return ink;
 }
 
+TEST(GlyphSet, CoverageAddsUpToFullAndNoFurther) {
+  const FontFile arial = FileOf("Arial");
+  const std::shared_ptr<GlyphSet> set = GlyphSet::For({arial, 40, 0});
+  ASSERT_NE(set, nullptr);
+  set->Prepare("W");
+  const ReferenceFont reference(arial.path, 40);
+  const ReferenceFont::Glyph glyph = reference.Render(U'W');
+  ASSERT_GT(glyph.width, 16) << "rows long enough to be added several bytes at a time";
+  // Coverage already there, of every value; the canvas cuts the glyph's left columns off.
+  Coverage canvas;
+  canvas.Reset(Rect{5, -40, 70, 20});
+  const auto before = [](int x, int y) { return (x * 37 + y * 11 + 1000) % 256; };
+  for (int y = canvas.area.top; y < canvas.area.bottom; ++y) {
+    for (int x = canvas.area.left; x < canvas.area.right; ++x) {
+      canvas.Row(y)[x - canvas.area.left] = static_cast<std::uint8_t>(before(x, y));
+    }
+  }
+  const Point origin{3, 0};
+  set->AddCoverage('W', origin, canvas);
+  for (int y = canvas.area.top; y < canvas.area.bottom; ++y) {
+    for (int x = canvas.area.left; x < canvas.area.right; ++x) {
+      const int gx = x - origin.x - glyph.left;
+      const int gy = y - origin.y - glyph.top;
+      const bool on = gx >= 0 && gx < glyph.width && gy >= 0 && gy < glyph.rows;
+      const int added = on ? glyph.coverage[static_cast<std::size_t>(gy * glyph.width + gx)] : 0;
+      ASSERT_EQ(canvas.Row(y)[x - canvas.area.left], std::min(255, before(x, y) + added))
+          << x << ", " << y;
+    }
+  }
+}
+
 TEST(GlyphSet, MadeUpBoldIsWiderAndMadeUpItalicLeansRight) {
   const FontFile regular = FileOf("Arial");
   FontFile bold = regular;
