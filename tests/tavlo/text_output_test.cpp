@@ -109,6 +109,8 @@ constexpr TextCase kCases[] = {
     {"OpaqueBackground", Driver8Bit, kSans, 16, 16, 0, 0, 2, 0, 0, false, 0, true},
     // Glyphs this large are not kept: each drawing renders only the part that shows.
     {"LargeGlyphsClipped", Driver8Bit, kSans, 300, 300, 0, 2, 0, 0, 0, true, 0, false, "Wg"},
+    {"FourBitPage", Driver4Bit, kSerif, 24, 24, 1, 0, 0, 0, 90},
+    {"OneBitPage", Driver1Bit, kSans, 16, 16, 2, 2, 0, 0, 0, false, 1},
     {"Desktop16", DriverDesktop, kSans, 16, 16, 0, 0},
     {"DesktopLargeGlyphsOffTheEdges", DriverDesktop, kSerif, 300, 300, 0, 0, 0, 0, 0, false, 0,
      false, "Ag"},
@@ -130,12 +132,14 @@ TEST_P(TextOutput, DrawsWhatFreeTypeRendersWhereTheAlignmentPutsIt) {
   OpenOrFail(c.driver, Mode640x480);
   const bool desktop = c.driver == DriverDesktop;
   // Colour values, and the pixels they give: palette indices, or 0x00RRGGBB words.
+  // In the palette drivers a colour value wraps round the palette's size.
+  const std::uint32_t entries = c.driver == Driver1Bit ? 2 : c.driver == Driver4Bit ? 16 : 256;
   const std::uint32_t ink = desktop ? ColorValue(0xF0E020) : 14;
-  const std::uint32_t ink_pixel = desktop ? 0xF0E020 : 14;
+  const std::uint32_t ink_pixel = desktop ? 0xF0E020 : ink % entries;
   const std::uint32_t paper = desktop ? ColorValue(0x203860) : 1;
-  const std::uint32_t paper_pixel = desktop ? 0x203860 : 1;
+  const std::uint32_t paper_pixel = desktop ? 0x203860 : paper % entries;
   const std::uint32_t cell = desktop ? ColorValue(0x902010) : 4;
-  const std::uint32_t cell_pixel = desktop ? 0x902010 : 4;
+  const std::uint32_t cell_pixel = desktop ? 0x902010 : cell % entries;
 
   SetDrawPage(c.page);
   SetFill(FillSolid, paper);
