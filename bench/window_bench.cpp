@@ -44,21 +44,30 @@ BENCHMARK(BM_FirstOpenAndCloseCycle)
     ->Repetitions(1);
 
 // One opening and one closing: each waits for the window thread in 10 ms polls. Every opening
-// installs the four built-in font faces.
+// installs the four built-in font faces. With range(0) 0 the window system refuses OpenGL, so
+// that the difference is the cost of setting up the two rendering contexts and releasing them.
 void BM_OpenAndCloseCycle(benchmark::State& state) {
+  const bool with_opengl = state.range(0) != 0;
+  tavlo::platform::headless::SetOpenGLAllowed(with_opengl);
   for (auto _ : state) {
     std::int16_t driver = tavlo::Driver8Bit;
     std::int16_t mode = tavlo::Mode640x480;
     tavlo::OpenGraphics(driver, mode, "BENCH");
     if (!tavlo::GraphicsOpen()) {
       state.SkipWithError("OpenGraphics failed");
-      return;
+      break;
     }
     tavlo::CloseGraphics();
   }
+  tavlo::platform::headless::SetOpenGLAllowed(true);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OpenAndCloseCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndCloseCycle)
+    ->ArgName("opengl")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A character message posted to the window thread until KeyWaiting sees its code.
 void BM_PostedKeyToKeyWaiting(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include <tavlo/graphics.h>
 
@@ -35,12 +36,44 @@ std::int32_t WrappingProduct(std::uint32_t factor, std::int32_t t) {
 // distance term can reach past the 32-bit range once the step product has wrapped.
 std::int64_t TextureBits(long double coordinate) { return std::llrint(coordinate) & kTextureMask; }
 
+// What a cell's colour takes from its place, the same in every frame: its squared distance from
+// the centre, the distance term of the texture and the angle.
+struct CellPlace {
+  long double distance_term;  // the distance times 5.2
+  double angle;
+  std::int32_t squared_distance;
+};
+
+CellPlace PlaceOf(std::int32_t x, std::int32_t y) {
+  const auto ux = static_cast<std::uint32_t>(x);
+  const auto uy = static_cast<std::uint32_t>(y);
+  const auto d = static_cast<std::int32_t>(ux * ux + uy * uy);
+  return CellPlace{std::sqrt(static_cast<long double>(d)) * kDistanceFactor, TunnelAngle(x, y), d};
+}
+
+// The colour of a cell at step t from its place.
+std::uint8_t ColorAt(const CellPlace& place, std::int32_t t) {
+  const std::int64_t u = TextureBits(place.distance_term + WrappingProduct(kDistanceSpeed, t));
+  const std::int64_t v = TextureBits(static_cast<long double>(place.angle) * kAngleFactor +
+                                     WrappingProduct(kAngleSpeed, t));
+  const auto w = static_cast<long double>(u ^ v);
+  const long double brightness =
+      w * (static_cast<long double>(place.squared_distance) * kBrightness);
+  return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(brightness)));
+}
+
 class Tunnel final : public Effect {
  public:
   void SetUp() override {
     t_ = 0;
     MidCol = static_cast<std::int16_t>(std::int32_t{LastColumn()} / 4);
     MidRow = static_cast<std::int16_t>(std::int32_t{LastRow()} / 4);
+    // Only the step changes from frame to frame: each cell's square root and arc tangent are
+    // worked out once, not once a frame.
+    places_.clear();
+    for (std::int32_t y = -MidRow; y < MidRow; ++y) {
+      for (std::int32_t x = -MidCol; x < MidCol; ++x) places_.push_back(PlaceOf(x, y));
+    }
   }
 
   void Step() override {
@@ -59,17 +92,19 @@ class Tunnel final : public Effect {
 
  private:
   void DrawFrame() const {
-    const std::int32_t mid_col = MidCol;
-    const std::int32_t mid_row = MidRow;
-    for (std::int32_t y = -mid_row; y < mid_row; ++y) {
-      for (std::int32_t x = -mid_col; x < mid_col; ++x) {
-        PlotCell(x + mid_col, y + mid_row, TunnelColor(x, y, t_));
+    const std::int32_t columns = 2 * std::int32_t{MidCol};
+    const std::int32_t rows = 2 * std::int32_t{MidRow};
+    const CellPlace* place = places_.data();
+    for (std::int32_t row = 0; row < rows; ++row) {
+      for (std::int32_t column = 0; column < columns; ++column) {
+        PlotCell(column, row, ColorAt(*place++, t_));
       }
     }
   }
 
   std::int32_t t_ = 0;
   std::int32_t entry_ = 0;
+  std::vector<CellPlace> places_;  // row by row, as the frame draws them
 };
 
 }  // namespace
@@ -87,17 +122,7 @@ double TunnelAngle(std::int32_t x, std::int32_t y) {
 }
 
 std::uint8_t TunnelColor(std::int32_t x, std::int32_t y, std::int32_t t) {
-  const auto ux = static_cast<std::uint32_t>(x);
-  const auto uy = static_cast<std::uint32_t>(y);
-  const auto d = static_cast<std::int32_t>(ux * ux + uy * uy);
-  const long double distance = std::sqrt(static_cast<long double>(d));
-  const std::int64_t u =
-      TextureBits(distance * kDistanceFactor + WrappingProduct(kDistanceSpeed, t));
-  const std::int64_t v = TextureBits(static_cast<long double>(TunnelAngle(x, y)) * kAngleFactor +
-                                     WrappingProduct(kAngleSpeed, t));
-  const auto w = static_cast<long double>(u ^ v);
-  const long double brightness = w * (static_cast<long double>(d) * kBrightness);
-  return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::trunc(brightness)));
+  return ColorAt(PlaceOf(x, y), t);
 }
 
 std::unique_ptr<Effect> MakeTunnel() { return std::make_unique<Tunnel>(); }

@@ -74,7 +74,7 @@ std::int32_t KeyMessageHook(WindowHandle /*window*/, std::uint32_t message, std:
       ResetKeyQueue();
       break;
     case platform::kMsgClose:
-      PushExtendedKey(107);  // the same pair as Alt+F4
+      PushExtendedKey(KeyClose);  // the same pair as Alt+F4
       break;
     case platform::kMsgKeyDown:
       if (wparam != platform::kVkShift && wparam != platform::kVkControl) {

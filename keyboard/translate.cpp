@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include <tavlo/keys.h>
+
 #include "keyboard/key_queue.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/windows/window_system.h"
@@ -34,16 +36,16 @@ struct NavigationKey {
   std::uint8_t alt;
 };
 constexpr std::array<NavigationKey, 11> kNavigationKeys{{
-    {vk::kVkPrior, 73, 132, 153},
-    {vk::kVkNext, 81, 118, 161},
-    {vk::kVkEnd, 79, 117, 165},
-    {vk::kVkHome, 71, 119, 164},
-    {vk::kVkLeft, 75, 115, 155},
-    {vk::kVkUp, 72, 141, 152},
-    {vk::kVkRight, 77, 116, 157},
-    {vk::kVkDown, 80, 145, 160},
-    {vk::kVkInsert, 82, 146, 162},
-    {vk::kVkDelete, 83, 147, 163},
+    {vk::kVkPrior, KeyPageUp, 132, 153},
+    {vk::kVkNext, KeyPageDown, 118, 161},
+    {vk::kVkEnd, KeyEnd, 117, 165},
+    {vk::kVkHome, KeyHome, 119, 164},
+    {vk::kVkLeft, KeyArrowLeft, 115, 155},
+    {vk::kVkUp, KeyArrowUp, 141, 152},
+    {vk::kVkRight, KeyArrowRight, 116, 157},
+    {vk::kVkDown, KeyArrowDown, 145, 160},
+    {vk::kVkInsert, KeyInsert, 146, 162},
+    {vk::kVkDelete, KeyDelete, 147, 163},
     {vk::kVkClear, 76, 143, 76},  // Alt is not looked at: it gives the plain code
 }};
 

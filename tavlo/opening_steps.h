@@ -20,5 +20,8 @@ void ResetDrawingState();
 void SetUpOpenGL();
 // Makes no rendering context current and deletes both.
 void ReleaseOpenGL();
+// Puts what the rendering contexts have rendered since the last call onto the page or the window
+// that each renders into; a look at two buffers when there is nothing new. Program's thread.
+void TakeOpenGLOutput();
 
 }  // namespace tavlo::internal

@@ -20,6 +20,7 @@
 #include "platform/base/geometry.h"
 #include "platform/drawing/device_context.h"
 #include "platform/drawing/surface.h"
+#include "platform/gl/gl_context.h"
 #include "platform/objects/objects.h"
 #include "platform/windows/window_system.h"
 #include "tavlo/recursive_lock.h"
@@ -134,6 +135,14 @@ struct GraphicsState {
   // Only the program's thread touches them.
   std::array<FaceName, kFaceSlots> faces{};
   bool face_found = false;
+
+  // OpenGL: whether both rendering contexts were made at the last opening, whether rendering
+  // goes to the window (or to the draw page), and the contexts, which exist while a window is
+  // open. The program's thread alone uses them.
+  bool opengl_available = false;
+  bool opengl_direct = false;
+  platform::GlContextHandle window_gl;
+  platform::GlContextHandle page_gl;
 };
 
 // The one graphics state of the process. It is never destroyed, so that the finalisation at

@@ -50,7 +50,8 @@ inline constexpr std::int16_t ModeFullScreen = 12;     // frameless, covering th
 inline constexpr std::int16_t ModeCustom = 13;         // CustomWidth by CustomHeight
 
 using WindowHandle = std::uint32_t;
-// A procedure that receives the graphics window's messages on the window thread.
+// A procedure that receives the graphics window's messages on the window thread. What it shares
+// with the program's thread must be atomic or guarded by a lock.
 using WindowHook = std::int32_t (*)(WindowHandle window, std::uint32_t message,
                                     std::uint32_t wparam, std::int32_t lparam);
 
@@ -58,6 +59,45 @@ using WindowHook = std::int32_t (*)(WindowHandle window, std::uint32_t message,
 // mouse hook gets mouse, create and destroy messages. Both are empty at program start.
 extern std::atomic<WindowHook> KeyboardHook;
 extern std::atomic<WindowHook> MouseHook;
+// Message numbers that the hooks receive: both hooks get MessageCreate once the window exists
+// and MessageDestroy as it goes; the mouse hook gets the mouse messages.
+inline constexpr std::uint32_t MessageCreate = 0x0001;
+inline constexpr std::uint32_t MessageDestroy = 0x0002;
+inline constexpr std::uint32_t MessageMouseMove = 0x0200;
+inline constexpr std::uint32_t MessageLeftButtonDown = 0x0201;
+inline constexpr std::uint32_t MessageLeftButtonUp = 0x0202;
+inline constexpr std::uint32_t MessageRightButtonDown = 0x0204;
+inline constexpr std::uint32_t MessageRightButtonUp = 0x0205;
+inline constexpr std::uint32_t MessageMiddleButtonDown = 0x0207;
+inline constexpr std::uint32_t MessageMiddleButtonUp = 0x0208;
+inline constexpr std::uint32_t MessageMouseWheel = 0x020A;
+
+// The flags of a mouse message, as MouseButtons gives them: the buttons held once the message
+// happened (a button-down message includes its button, a button-up message no longer does), and
+// Shift and Control when they are held.
+inline constexpr std::uint32_t MouseLeftButton = 0x0001;
+inline constexpr std::uint32_t MouseRightButton = 0x0002;
+inline constexpr std::uint32_t MouseShift = 0x0004;
+inline constexpr std::uint32_t MouseControl = 0x0008;
+inline constexpr std::uint32_t MouseMiddleButton = 0x0010;
+
+// Where a mouse message happened, from its lparam: the column and the row in the client area,
+// (0, 0) at its top-left corner, whatever the viewport. While a button is held the mouse may be
+// outside the window, and then the numbers are negative or past the last column or row.
+constexpr std::int16_t MouseX(std::int32_t lparam) {
+  return static_cast<std::int16_t>(static_cast<std::uint32_t>(lparam) & 0xFFFF);
+}
+constexpr std::int16_t MouseY(std::int32_t lparam) {
+  return static_cast<std::int16_t>(static_cast<std::uint32_t>(lparam) >> 16);
+}
+// The flags above, from a mouse message's wparam.
+constexpr std::uint32_t MouseButtons(std::uint32_t wparam) { return wparam & 0xFFFF; }
+// How far the wheel turned, from a MessageMouseWheel's wparam: 120 a notch, positive away from
+// the user.
+constexpr std::int16_t MouseWheelDelta(std::uint32_t wparam) {
+  return static_cast<std::int16_t>(wparam >> 16);
+}
+
 // Set when the window's close box is used; cleared by each successful OpenGraphics.
 extern std::atomic<bool> CloseRequested;
 // The client size for ModeCustom; the library never writes them.
@@ -212,5 +252,18 @@ void DrawText(std::string_view text);
 // after each character, break extra over its spaces; up to 2147483647), and the font's cell
 // height, whatever its direction. Nothing changes; no window gives {0, 0}.
 TextSize TextExtent(std::string_view text);
+
+// --- OpenGL ---
+
+// Each opening prepares two OpenGL rendering contexts, one for the window and one for the draw
+// page, and makes the page's current on the opening thread; without OpenGL it leaves
+// ResultNoOpenGL and everything else works. The program calls OpenGL itself, on that thread. A
+// picture reaches the page or the window when the program calls glFlush or glFinish (link
+// Tavlo, then -lOSMesa); the whole page or window then shows OpenGL's picture.
+
+// Makes the window's context current (`direct`) or the draw page's, on the calling thread; the
+// page context renders into the page that is the draw page now. The viewport is kept. Leaves
+// ResultNoOpenGL without the contexts and ResultNotOpen without a window.
+void SetOpenGLMode(bool direct);
 
 }  // namespace tavlo

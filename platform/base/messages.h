@@ -54,4 +54,26 @@ inline constexpr std::uint32_t kMsgMiddleButtonDoubleClick = 0x0209;
 inline constexpr std::uint32_t kMsgMouseWheel = 0x020A;
 inline constexpr std::uint32_t kMsgUser = 0x0400;
 
+// A mouse message's wparam: the buttons held once it happened, and Shift and Control; a wheel
+// message has the turn above them, in steps of kWheelNotch a notch, positive away from the user.
+inline constexpr std::uint32_t kMouseLeftButton = 0x0001;
+inline constexpr std::uint32_t kMouseRightButton = 0x0002;
+inline constexpr std::uint32_t kMouseShift = 0x0004;
+inline constexpr std::uint32_t kMouseControl = 0x0008;
+inline constexpr std::uint32_t kMouseMiddleButton = 0x0010;
+inline constexpr std::int32_t kWheelNotch = 120;
+
+// A mouse message's lparam: x in the low 16 bits and y in the high 16 bits, each as a 16-bit
+// two's-complement number.
+constexpr std::int32_t PackMousePosition(std::int32_t x, std::int32_t y) {
+  const std::uint32_t packed =
+      (static_cast<std::uint32_t>(x) & 0xFFFF) | (static_cast<std::uint32_t>(y) & 0xFFFF) << 16;
+  return static_cast<std::int32_t>(packed);
+}
+
+// A wheel message's wparam: the turn (16 bits, two's complement) above the flags.
+constexpr std::uint32_t PackWheel(std::int32_t delta, std::uint32_t flags) {
+  return (static_cast<std::uint32_t>(delta) & 0xFFFF) << 16 | (flags & 0xFFFF);
+}
+
 }  // namespace tavlo::platform

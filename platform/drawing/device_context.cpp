@@ -23,13 +23,6 @@ enum class FillKind : std::uint8_t { kNothing, kSolid8, kSolid32, kSolidPacked, 
 }  // namespace
 
 struct DeviceContext::Derived {
-  // Where the surface's rows lie: row y starts at row0 + y * step. A surface's pixels never move,
-  // and a selected surface stays alive, so these hold until the next surface is selected.
-  std::uint8_t* row0 = nullptr;
-  std::ptrdiff_t step = 0;
-  // The surface's bounds within the clip rectangle: what a fill may touch.
-  Rect limit;
-
   // The selected palette's entries as 32-bit pixel words, as they were when it was realised.
   std::vector<std::uint32_t> palette_words;
 
@@ -66,23 +59,31 @@ struct DeviceContext::Derived {
            (!brush_uses_background || (brush_background == background && brush_mode == mode));
   }
 
-  void SurfaceChanged(Surface* surface, const std::optional<Rect>& clip) {
-    row0 = surface ? surface->Row(0) : nullptr;
-    LimitChanged(surface, clip);
-    step = surface && surface->height() > 1 ? surface->Row(1) - surface->Row(0) : 0;
+  void SurfaceChanged() {
     ++serial;
     ++surface_serial;
   }
-
-  void LimitChanged(const Surface* surface, const std::optional<Rect>& clip) {
-    limit = surface ? surface->bounds() : Rect{};
-    if (clip) limit = Intersect(limit, *clip);
-  }
-
-  kernels::Rows RowsOf(const Rect& r) const {
-    return kernels::Rows{row0 + r.top * step, step, r.bottom - r.top};
-  }
 };
+
+void DeviceContext::Layout::SurfaceChanged(Surface* surface, const std::optional<Rect>& clip) {
+  row0 = surface ? surface->Row(0) : nullptr;
+  step = surface && surface->height() > 1 ? surface->Row(1) - surface->Row(0) : 0;
+  bits_per_pixel = surface ? surface->bits_per_pixel() : 0;
+  LimitChanged(surface, clip);
+}
+
+void DeviceContext::Layout::LimitChanged(const Surface* surface, const std::optional<Rect>& clip) {
+  limit = surface ? surface->bounds() : Rect{};
+  if (clip) limit = Intersect(limit, *clip);
+}
+
+namespace {
+
+kernels::Rows RowsOf(const DeviceContext::Layout& layout, const Rect& r) {
+  return kernels::Rows{layout.row0 + r.top * layout.step, layout.step, r.bottom - r.top};
+}
+
+}  // namespace
 
 DeviceContext::DeviceContext() : derived_(std::make_unique<Derived>()) {}
 DeviceContext::~DeviceContext() = default;
@@ -101,7 +102,8 @@ std::unique_ptr<DeviceContext> DeviceContext::CreateForWindow(
     std::shared_ptr<WindowSurface> window) {
   std::unique_ptr<DeviceContext> dc(new DeviceContext());
   dc->surface_ = window ? window->surface() : nullptr;
-  dc->derived_->SurfaceChanged(dc->surface_, dc->clip_);
+  dc->layout_.SurfaceChanged(dc->surface_, dc->clip_);
+  dc->derived_->SurfaceChanged();
   dc->window_ = std::move(window);
   dc->SelectPen(StockPen());
   dc->SelectBrush(StockBrush());
@@ -118,7 +120,8 @@ BitmapHandle DeviceContext::SelectBitmap(BitmapHandle bitmap) {
   bitmap_ = bitmap;
   bitmap_surface_ = std::move(surface);
   surface_ = bitmap_surface_.get();
-  derived_->SurfaceChanged(surface_, clip_);
+  layout_.SurfaceChanged(surface_, clip_);
+  derived_->SurfaceChanged();
   return previous;
 }
 
@@ -172,7 +175,7 @@ void DeviceContext::SelectClipRegion(RegionHandle region) {
   } else if (const std::optional<RegionRecord> record = internal::FindRegion(region)) {
     clip_ = record->rect;
   }
-  derived_->LimitChanged(surface_, clip_);
+  layout_.LimitChanged(surface_, clip_);
 }
 
 std::uint32_t DeviceContext::Resolve(DeviceColor color) const {
@@ -198,7 +201,7 @@ std::uint32_t DeviceContext::Resolve(DeviceColor color) const {
   return d.nearest_index;
 }
 
-inline Rect DeviceContext::Clip(const Rect& rect) const { return Intersect(rect, derived_->limit); }
+inline Rect DeviceContext::Clip(const Rect& rect) const { return Intersect(rect, layout_.limit); }
 
 void DeviceContext::UpdateBrush() {
   Derived& d = *derived_;
@@ -291,17 +294,18 @@ inline bool DeviceContext::UpdateSolidEntryBrush() {
   }
   switch (d.fill) {
     case FillKind::kSolid8:
-      kernels::FillSolid8(d.RowsOf(r), r.left, r.right - r.left,
+      kernels::FillSolid8(RowsOf(layout_, r), r.left, r.right - r.left,
                           static_cast<std::uint8_t>(d.solid));
       break;
     case FillKind::kSolid32:
-      kernels::FillSolid32(d.RowsOf(r), r.left, r.right - r.left, d.solid);
+      kernels::FillSolid32(RowsOf(layout_, r), r.left, r.right - r.left, d.solid);
       break;
     case FillKind::kSolidPacked:
-      kernels::FillSolidPacked(d.RowsOf(r), r.left, r.right, surface_->bits_per_pixel(), d.solid);
+      kernels::FillSolidPacked(RowsOf(layout_, r), r.left, r.right, surface_->bits_per_pixel(),
+                               d.solid);
       break;
     case FillKind::kTile:
-      kernels::FillTile(d.RowsOf(r), r.left, r.right, r.top, d.tile);
+      kernels::FillTile(RowsOf(layout_, r), r.left, r.right, r.top, d.tile);
       break;
     case FillKind::kNothing:
       return;
@@ -318,29 +322,12 @@ void DeviceContext::FillRect(const Rect& rect) {
   if (window != nullptr) window->mutex().unlock();
 }
 
-void DeviceContext::SetPixel(Point at, DeviceColor color) {
-  if (window_) {
-    std::lock_guard lock(window_->mutex());
-    StorePixel(at, color);
-    return;
-  }
-  StorePixel(at, color);
-}
-
-inline void DeviceContext::StorePixel(Point at, DeviceColor color) {
-  const Derived& d = *derived_;
-  // The limit is the surface within the clip rectangle; empty without a surface.
-  if (at.x < d.limit.left || at.x >= d.limit.right || at.y < d.limit.top ||
-      at.y >= d.limit.bottom) {
-    return;
-  }
-  std::uint8_t* const row = d.row0 + at.y * d.step;
-  // Programs that set every pixel one call at a time mostly draw palette entries on 8-bit pages:
-  // that pair is stored straight into the row, everything else resolved and stored by depth.
-  const int bpp = surface_->bits_per_pixel();
-  if (bpp == 8 && IsPaletteIndexColor(color)) {
-    row[at.x] = static_cast<std::uint8_t>(PaletteIndexOf(color));
-  } else if (bpp == 32) {
+void DeviceContext::SetPixelOtherwise(Point at, DeviceColor color) {
+  std::unique_lock<std::mutex> lock;
+  if (window_) lock = std::unique_lock(window_->mutex());
+  if (!layout_.Holds(at)) return;
+  std::uint8_t* const row = layout_.row0 + at.y * layout_.step;
+  if (layout_.bits_per_pixel == 32) {
     const std::uint32_t value = Resolve(color);
     std::memcpy(row + std::size_t{4} * static_cast<std::size_t>(at.x), &value, 4);
   } else {

@@ -102,7 +102,17 @@ class DeviceContext {
   // background colour in the opaque background mode and are left alone in the transparent one.
   void FillRect(const Rect& rect);
   // Sets one pixel to a colour, copied unchanged.
-  void SetPixel(Point at, DeviceColor color);
+  void SetPixel(Point at, DeviceColor color) {
+    // A palette entry on an 8-bit bitmap, what programs that set every pixel one call at a time
+    // mostly do, is stored here; everything else is resolved and stored by depth out of line.
+    if (!window_ && layout_.bits_per_pixel == 8 && IsPaletteIndexColor(color)) {
+      if (!layout_.Holds(at)) return;
+      layout_.row0[at.y * layout_.step + at.x] = static_cast<std::uint8_t>(PaletteIndexOf(color));
+      surface_->MarkChangedWithin(Rect{at.x, at.y, at.x + 1, at.y + 1});
+      return;
+    }
+    SetPixelOtherwise(at, color);
+  }
   // Outlines, with the selected pen and the raster operation, the part of the ellipse inscribed
   // in `box` (right column and bottom row excluded) that runs counter-clockwise on screen from
   // the ray centre->start to the ray centre->end, both ends included; the whole ellipse when the
@@ -129,6 +139,27 @@ class DeviceContext {
 
   // The surface drawn on: the selected bitmap's, or the window's. Null for none.
   Surface* surface() const { return surface_; }
+  // The window surface of a window context; null for a memory context.
+  const std::shared_ptr<WindowSurface>& window_surface() const { return window_; }
+
+  // The pixel format set for OpenGL rendering (platform/gl/pixel_format.h); 0 for none.
+  int pixel_format() const { return pixel_format_; }
+  void set_pixel_format(int format) { pixel_format_ = format; }
+
+  // Where the surface's rows lie and what of it may be drawn on. A surface's pixels never move,
+  // and a selected surface stays alive, so this holds until the next surface or clip is selected.
+  struct Layout {
+    std::uint8_t* row0 = nullptr;  // row y starts at row0 + y * step
+    std::ptrdiff_t step = 0;
+    int bits_per_pixel = 0;
+    Rect limit;  // the surface's bounds within the clip rectangle; empty without a surface
+
+    bool Holds(Point at) const {
+      return at.x >= limit.left && at.x < limit.right && at.y >= limit.top && at.y < limit.bottom;
+    }
+    void SurfaceChanged(Surface* surface, const std::optional<Rect>& clip);
+    void LimitChanged(const Surface* surface, const std::optional<Rect>& clip);
+  };
 
  private:
   // What the context derives from its objects and attributes for drawing (the realised palette,
@@ -145,7 +176,7 @@ class DeviceContext {
   bool UpdateSolidEntryBrush();
   BrushHandle SelectTableBrush(BrushHandle brush);
   void FillClipped(const Rect& rect);
-  void StorePixel(Point at, DeviceColor color);
+  void SetPixelOtherwise(Point at, DeviceColor color);
   // The glyphs of the selected font, looked up on first use after a selection; null when its
   // face cannot be drawn.
   GlyphSet* Glyphs();
@@ -153,6 +184,7 @@ class DeviceContext {
   std::shared_ptr<WindowSurface> window_;
   std::shared_ptr<Surface> bitmap_surface_;  // keeps the selected bitmap alive
   Surface* surface_ = nullptr;
+  Layout layout_;
 
   BitmapHandle bitmap_;
   PenHandle pen_;
@@ -176,6 +208,7 @@ class DeviceContext {
   std::int32_t break_extra_ = 0;
   std::int32_t break_count_ = 0;
   Point position_;
+  int pixel_format_ = 0;
 
   std::unique_ptr<Derived> derived_;
 };

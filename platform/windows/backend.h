@@ -65,6 +65,8 @@ class WindowBackend {
   // fail.
   virtual bool TakeClassRegistrationFailure() { return false; }
   virtual bool TakeThreadStartFailure() { return false; }
+  // False when the machine is to be treated as one without OpenGL (a test's switch).
+  virtual bool OpenGLAllowed() { return true; }
 };
 
 // The backend chosen for the process (fixing the choice on first use).

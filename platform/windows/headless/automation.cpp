@@ -68,6 +68,8 @@ void FailNextClassRegistration() { Settings().fail_class_registration = true; }
 void FailNextWindowCreation() { Settings().fail_window_creation = true; }
 void FailNextThreadStart() { Settings().fail_thread_start = true; }
 
+void SetOpenGLAllowed(bool allowed) { Settings().opengl_allowed = allowed; }
+
 std::optional<WindowInfo> CurrentWindow() {
   const std::shared_ptr<WindowRecord> record = NewestWindow();
   if (!record) return std::nullopt;
@@ -111,6 +113,13 @@ bool PostChar(std::uint8_t code, KeyModifiers modifiers) {
 }
 
 bool PostClose() { return PostToNewestWindow(kMsgClose, 0, 0, KeyModifiers{}); }
+
+bool PostMouse(std::uint32_t message, std::int32_t x, std::int32_t y, std::uint32_t flags,
+               std::int32_t wheel_delta) {
+  if (message < kMsgMouseMove || message > kMsgMouseWheel) return false;
+  const std::uint32_t wparam = message == kMsgMouseWheel ? PackWheel(wheel_delta, flags) : flags;
+  return PostToNewestWindow(message, wparam, PackMousePosition(x, y), KeyModifiers{});
+}
 
 std::shared_ptr<Surface> SnapshotWindowSurface() {
   const std::shared_ptr<WindowRecord> record = NewestWindow();

@@ -23,6 +23,9 @@ void SetFrameMetrics(std::int32_t frame_width, std::int32_t frame_height,
 void FailNextClassRegistration();
 void FailNextWindowCreation();
 void FailNextThreadStart();
+// With false, no OpenGL rendering context can be made, as on a machine without OpenGL, until set
+// back to true.
+void SetOpenGLAllowed(bool allowed);
 
 struct WindowInfo {
   WindowHandle handle = 0;
@@ -52,6 +55,11 @@ bool PostKeyDown(std::uint32_t virtual_key, KeyModifiers modifiers = {});
 bool PostSysKeyDown(std::uint32_t virtual_key, KeyModifiers modifiers = {});
 bool PostChar(std::uint8_t code, KeyModifiers modifiers = {});
 bool PostClose();
+// A mouse message (kMsgMouseMove to kMsgMouseWheel) at (x, y) of the client area, packed as the
+// window systems pack it: `flags` (kMouseLeftButton...) in wparam, under `wheel_delta` for a
+// wheel message; x and y keep their low 16 bits. False for another message or no window.
+bool PostMouse(std::uint32_t message, std::int32_t x, std::int32_t y, std::uint32_t flags,
+               std::int32_t wheel_delta = 0);
 
 // A copy of the newest window's client surface (32-bit, 0x00RRGGBB words), taken under its
 // mutex; null when there is no window.

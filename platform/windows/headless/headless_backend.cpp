@@ -51,6 +51,7 @@ class Headless final : public WindowBackend {
     return Settings().fail_class_registration.exchange(false);
   }
   bool TakeThreadStartFailure() override { return Settings().fail_thread_start.exchange(false); }
+  bool OpenGLAllowed() override { return Settings().opengl_allowed.load(); }
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ struct HeadlessSettings {
   std::atomic<bool> fail_class_registration{false};
   std::atomic<bool> fail_window_creation{false};
   std::atomic<bool> fail_thread_start{false};
+  std::atomic<bool> opengl_allowed{true};
 };
 
 HeadlessSettings& Settings();

@@ -1,5 +1,6 @@
 #include "platform/windows/sdl/sdl_events.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/base/messages.h"
@@ -10,30 +11,15 @@
 namespace tavlo::platform::sdl {
 namespace {
 
-// Bits of a mouse message's wparam.
-constexpr std::uint32_t kMouseLeft = 0x0001;
-constexpr std::uint32_t kMouseRight = 0x0002;
-constexpr std::uint32_t kMouseShift = 0x0004;
-constexpr std::uint32_t kMouseControl = 0x0008;
-constexpr std::uint32_t kMouseMiddle = 0x0010;
-constexpr std::int32_t kWheelStep = 120;
-
 KeyModifiers ModifiersOf(Uint16 mod) {
   return KeyModifiers{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
 }
 
-// x in the low 16 bits and y in the high 16 bits, each as a 16-bit signed number.
-std::int32_t PackPoint(std::int32_t x, std::int32_t y) {
-  const std::uint32_t packed =
-      (static_cast<std::uint32_t>(x) & 0xFFFF) | (static_cast<std::uint32_t>(y) & 0xFFFF) << 16;
-  return static_cast<std::int32_t>(packed);
-}
-
 std::uint32_t MouseFlags(Uint32 buttons) {
   std::uint32_t flags = 0;
-  if (buttons & SDL_BUTTON_LMASK) flags |= kMouseLeft;
-  if (buttons & SDL_BUTTON_RMASK) flags |= kMouseRight;
-  if (buttons & SDL_BUTTON_MMASK) flags |= kMouseMiddle;
+  if (buttons & SDL_BUTTON_LMASK) flags |= kMouseLeftButton;
+  if (buttons & SDL_BUTTON_RMASK) flags |= kMouseRightButton;
+  if (buttons & SDL_BUTTON_MMASK) flags |= kMouseMiddleButton;
   const SDL_Keymod mod = SDL_GetModState();
   if (mod & KMOD_SHIFT) flags |= kMouseShift;
   if (mod & KMOD_CTRL) flags |= kMouseControl;
@@ -113,23 +99,33 @@ void EventTranslator::Translate(const SDL_Event& event, PumpedInput& out) {
       break;
     case SDL_MOUSEMOTION:
       Add(out, HandleOfSdlWindow(event.motion.windowID), kMsgMouseMove,
-          MouseFlags(event.motion.state), PackPoint(event.motion.x, event.motion.y));
+          MouseFlags(event.motion.state), PackMousePosition(event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      Add(out, HandleOfSdlWindow(event.button.windowID), ButtonMessage(event.button.button, down),
-          MouseFlags(SDL_GetMouseState(nullptr, nullptr)),
-          PackPoint(event.button.x, event.button.y));
+      const std::uint32_t message = ButtonMessage(event.button.button, down);
+      if (message == 0) break;  // a fourth or fifth button: no message of ours
+      // The state now may be that of later events still queued; the message tells the state
+      // once this button went down or up.
+      Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+      if (down) {
+        buttons |= SDL_BUTTON(event.button.button);
+      } else {
+        buttons &= ~SDL_BUTTON(event.button.button);
+      }
+      Add(out, HandleOfSdlWindow(event.button.windowID), message, MouseFlags(buttons),
+          PackMousePosition(event.button.x, event.button.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
-      std::int32_t steps = event.wheel.y;
+      // The turn must fit the message's 16 bits, and must not overflow on the way there.
+      constexpr std::int32_t kMostNotches = 0x7FFF / kWheelNotch;
+      std::int32_t steps = std::clamp(event.wheel.y, -kMostNotches, kMostNotches);
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-      const auto delta = static_cast<std::uint32_t>(steps * kWheelStep);
       Add(out, HandleOfSdlWindow(event.wheel.windowID), kMsgMouseWheel,
-          delta << 16 | MouseFlags(SDL_GetMouseState(nullptr, nullptr)),
-          PackPoint(event.wheel.mouseX, event.wheel.mouseY));
+          PackWheel(steps * kWheelNotch, MouseFlags(SDL_GetMouseState(nullptr, nullptr))),
+          PackMousePosition(event.wheel.mouseX, event.wheel.mouseY));
       break;
     }
     default:

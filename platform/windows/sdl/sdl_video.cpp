@@ -99,9 +99,11 @@ ScreenSize DesktopSize() {
 // SDL's video initialisation opens the desktop bus for its input methods; the bus library keeps
 // one buffer of its own until the process ends, which SDL 2.26 has no way to release. Fontconfig
 // 2.14 loses the pattern of a <rejectfont> rule (Debian's 70-no-bitmaps.conf has one) each time
-// it reads its configuration, which the font catalogue does once per process. Builds with the
-// leak checker are told so, since neither grows with windows opened and closed.
+// it reads its configuration, which the font catalogue does once per process. Mesa's off-screen
+// renderer (22.3) loses about 160 bytes of every context that was ever made current, which no
+// call of its interface gives back. Builds with the leak checker are told so, since none of these
+// grows with windows opened and closed.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+  return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libOSMesa.so\n";
 }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
