@@ -1,7 +1,7 @@
 #pragma once
 
 // Tavlo: a window of the program's own with a drawing surface, four off-screen pages, a palette
-// of up to 256 entries, filled boxes, a viewport, and a font with its alignment and spacing. Every
+// of up to 256 entries, filled boxes, outlines, a viewport, and text in the system's fonts. Every
 // operation runs on the program's thread, returns nothing unless it answers a question, and leaves
 // its outcome in LastResult().
 
@@ -228,7 +228,11 @@ void DrawEllipseArc(std::int16_t x, std::int16_t y, std::uint16_t start, std::ui
 void DrawCircle(std::int16_t x, std::int16_t y, std::uint16_t radius);
 
 // --- Text ---
-// No text is drawn; these choose the font and the text settings of both device contexts.
+// Text is single-byte Windows-1252, drawn with the selected font in the pen colour. Its cell
+// takes the background colour first when the mix mode's bit 4 (opaque background) is set; the
+// rest of the mix mode does not apply. In the palette drivers a pixel takes the pen colour where
+// a glyph covers at least half of it and is left alone elsewhere; in DriverDesktop the glyphs'
+// edges blend with what is under them.
 
 // Adds a font family of the system (at most 31 characters are kept; case does not matter) to the
 // first free slot of the face table and returns the slot, or -1 with ResultFontNotFound when no
@@ -243,8 +247,27 @@ void SelectTextFont(std::uint16_t font_word, std::uint16_t direction, std::uint1
 // Horizontal 0 left, 1 centre, 2 right; vertical 0 top, 1 bottom, 2 baseline; text starts at and
 // advances the current position. A code above 2 leaves ResultBadParameter.
 void SetTextAlignment(std::uint16_t horizontal, std::uint16_t vertical);
-// Extra pixels after every character, and extra pixels spread over the breaks of a line.
+// Extra pixels after every character, and extra pixels spread over the spaces of each text drawn
+// (the first spaces take one more when they do not divide evenly).
 void SetCharSpacing(std::uint16_t extra, std::uint16_t break_extra);
+
+// The room a text takes: its width along its base line and the height of the font's cell, in
+// pixels.
+struct TextSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// Draws `text` at the current position, placed there by the text alignment and turned by the
+// font's direction; clipped by the viewport. The position then moves along the base line past
+// the text's end (left alignment) or back to its start (right alignment), by the width that
+// TextExtent gives, and wraps round like every coordinate; centred text leaves it where it is.
+// Any length and any bytes; text off the surface draws nothing.
+void DrawText(std::string_view text);
+// The width DrawText would draw `text` in with the current font and spacing (character extra
+// after each character, break extra over its spaces; up to 2147483647), and the font's cell
+// height, whatever its direction. Nothing changes; no window gives {0, 0}.
+TextSize TextExtent(std::string_view text);
 
 // --- OpenGL ---
 

@@ -11,6 +11,7 @@
 #include "platform/drawing/fill_kernels.h"
 #include "platform/objects/lookup.h"
 #include "platform/objects/palette.h"
+#include "platform/text/glyph_set.h"
 
 namespace tavlo::platform {
 
@@ -136,7 +137,12 @@ BrushHandle DeviceContext::SelectTableBrush(BrushHandle brush) {
 }
 
 FontHandle DeviceContext::SelectFont(FontHandle font) {
-  if (!internal::FindFont(font)) return FontHandle{};
+  const std::optional<FontRecord> record = internal::FindFont(font);
+  if (!record) return FontHandle{};
+  font_record_ = *record;
+  // Glyphs are looked up when text needs them: most selections never draw a character.
+  glyphs_.reset();
+  glyphs_looked_up_ = false;
   return std::exchange(font_, font);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "platform/base/color.h"
 #include "platform/base/geometry.h"
@@ -24,6 +25,16 @@ inline constexpr std::uint32_t kTextAlignTop = 0;
 inline constexpr std::uint32_t kTextAlignBottom = 8;
 inline constexpr std::uint32_t kTextAlignBaseline = 24;
 inline constexpr std::uint32_t kTextAlignUpdatePosition = 1;
+
+class GlyphSet;
+
+// The room a text takes: its advance along the base line, in pixels, and the height of the
+// font's cell.
+struct TextSize {
+  std::int64_t width = 0;
+  std::int32_t height = 0;
+  friend constexpr bool operator==(const TextSize&, const TextSize&) = default;
+};
 
 // A drawing context bound either to a bitmap (a memory context, which starts with the stock 1 by
 // 1 bitmap selected) or to a window's surface. It holds the selected objects and the drawing
@@ -108,6 +119,18 @@ class DeviceContext {
   // rays point the same way. Every pixel is written once; an empty box draws nothing. The
   // current position is not used.
   void DrawArc(const Rect& box, Point start, Point end);
+  // Draws single-byte (Windows-1252) text with the selected font in the text colour, placed by
+  // the text alignment at the current position; with the update flag the position moves past the
+  // text (left alignment), back before it (right) or stays (centre). Each glyph's advance grows by
+  // the character extra, and the break extra is spread over the text's spaces. In the opaque
+  // background mode the text's cell is painted in the background colour first. Coverage blends
+  // on 32-bit surfaces; on paletted ones a pixel takes the text colour at half coverage and above
+  // and is left alone below. The raster operation does not apply. A font whose face the catalogue
+  // cannot find, or FreeType cannot draw, draws nothing and moves nothing.
+  void TextOut(std::string_view text);
+  // What TextOut would advance past for `text`, and the font's cell height; nothing for a font
+  // that draws nothing.
+  TextSize TextExtent(std::string_view text);
   // Writes entries of the selected bitmap's colour table from `first` on.
   void SetColorTable(std::size_t first, std::span<const ColorTableEntry> entries);
   // Copies a block of `source` with its top-left corner at `source_at` onto `destination` of this
@@ -154,6 +177,9 @@ class DeviceContext {
   BrushHandle SelectTableBrush(BrushHandle brush);
   void FillClipped(const Rect& rect);
   void SetPixelOtherwise(Point at, DeviceColor color);
+  // The glyphs of the selected font, looked up on first use after a selection; null when its
+  // face cannot be drawn.
+  GlyphSet* Glyphs();
 
   std::shared_ptr<WindowSurface> window_;
   std::shared_ptr<Surface> bitmap_surface_;  // keeps the selected bitmap alive
@@ -165,6 +191,9 @@ class DeviceContext {
   BrushHandle brush_;
   FontHandle font_;
   PaletteHandle palette_;
+  FontRecord font_record_;
+  std::shared_ptr<GlyphSet> glyphs_;
+  bool glyphs_looked_up_ = false;
   PenRecord pen_record_;
   BrushRecord brush_record_;
   std::shared_ptr<Palette> palette_object_;

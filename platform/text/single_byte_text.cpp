@@ -30,13 +30,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+char32_t CodePointOfWindows1252(std::uint8_t byte) {
+  return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80u] : byte;
+}
+
 std::string Utf8FromWindows1252(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 3);
   for (const char ch : text) {
-    const auto byte = static_cast<std::uint8_t>(ch);
-    const char32_t c = (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80u] : byte;
-    AppendUtf8(out, c);
+    AppendUtf8(out, CodePointOfWindows1252(static_cast<std::uint8_t>(ch)));
   }
   return out;
 }
