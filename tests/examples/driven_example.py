@@ -2,6 +2,7 @@
 system and talks to it: commands on its standard input, one answer a line on a pipe of its own.
 The example stops at its first frame's end and goes on only when told (step, release)."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -9,6 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from png_file import write_png  # noqa: E402
+from verdict import Stop  # noqa: E402
 
 # A whole run of an example; the driver itself gives up on any one wait after 30 seconds.
 RUN_TIMEOUT = 120.0
@@ -133,3 +135,23 @@ def save_expected_png(work_dir, name, width, height, color_at):
     path = os.path.join(work_dir, name)
     write_png(path, width, height, bytes(data))
     return path
+
+
+def end_with_key(example, verdict, name, key_commands, what):
+    """Lets the example run on, sends it a key (one command, or the several of a key with its
+    character) and checks that it then ends with status 0."""
+    example.command("release")
+    for command in [key_commands] if isinstance(key_commands, str) else key_commands:
+        example.command(command)
+    status, _, err = example.finish()
+    verdict.check(status == 0, f"after {what} {name} ended with {status}: {err.strip()!r}")
+
+
+@contextlib.contextmanager
+def failures_recorded(example, verdict):
+    """Turns a driver error or a stop inside the block into a failed check, the example killed."""
+    try:
+        yield
+    except (DriverError, Stop) as failure:
+        example.kill()
+        verdict.check(False, str(failure))

@@ -12,8 +12,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DriverError, DrivenExample, save_expected_png, save_png  # noqa: E402
-from verdict import Stop, Verdict  # noqa: E402
+from driven_example import DrivenExample, end_with_key, failures_recorded, save_expected_png, save_png  # noqa: E402
+from verdict import Verdict  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND, ORANGE = 0x000000, 0xFF9000
@@ -59,7 +59,7 @@ def main():
     example = DrivenExample(args.driven, args.work_dir)
     canvas = Canvas()
     mouse = example.command  # each mouse command returns once the example's hook has had it
-    try:
+    with failures_recorded(example, verdict):
         verdict.require(example.window("MOUSE") == (WIDTH, HEIGHT), "the window is not 640 by 480")
         check(verdict, example, canvas, "at the start", args.work_dir)
 
@@ -105,16 +105,7 @@ def main():
         canvas.paint(70, 400, 1)
         check(verdict, example, canvas, "after the right button", args.work_dir)
 
-        example.command("release")
-        example.command("char 32")
-        status, _, err = example.finish()
-        verdict.check(status == 0, f"after a key mouse ended with {status}: {err.strip()!r}")
-    except DriverError as error:
-        example.kill()
-        verdict.check(False, str(error))
-    except Stop as stop:
-        example.kill()
-        verdict.check(False, str(stop))
+        end_with_key(example, verdict, "mouse", "char 32", "a key")
     return verdict.finish()
 
 

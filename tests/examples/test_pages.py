@@ -12,8 +12,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DriverError, DrivenExample, save_png  # noqa: E402
-from verdict import Stop, Verdict  # noqa: E402
+from driven_example import DrivenExample, end_with_key, failures_recorded, save_png  # noqa: E402
+from verdict import Verdict  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BLACK, RED, YELLOW = 0x000000, 0xFC0000, 0xFCFC00  # default palette entries 0, 40 and 44
@@ -71,7 +71,7 @@ def main():
     looked_at = [1, 2, 3, 69, 70, 71, 72]
     expected = positions(looked_at[-1] + 1)
     example = DrivenExample(args.driven, args.work_dir)
-    try:
+    with failures_recorded(example, verdict):
         verdict.require(example.window("PAGES") == (WIDTH, HEIGHT), "the window is not 640 by 480")
         # Stopped before its first frame; each step draws one frame and shows it.
         shown_frames = 0
@@ -90,17 +90,7 @@ def main():
             check_frame(verdict, pages[1 - shown], frame - 1, before_box, before_ball,
                         f"page {1 - shown}", args.work_dir)
 
-        example.command("release")
-        example.command("key 13")
-        example.command("char 13")
-        status, _, err = example.finish()
-        verdict.check(status == 0, f"after Enter pages ended with {status}: {err.strip()!r}")
-    except DriverError as error:
-        example.kill()
-        verdict.check(False, str(error))
-    except Stop as stop:
-        example.kill()
-        verdict.check(False, str(stop))
+        end_with_key(example, verdict, "pages", ["key 13", "char 13"], "Enter")
     return verdict.finish()
 
 

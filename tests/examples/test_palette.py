@@ -10,8 +10,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DriverError, DrivenExample, save_png  # noqa: E402
-from verdict import Stop, Verdict  # noqa: E402
+from driven_example import DrivenExample, end_with_key, failures_recorded, save_png  # noqa: E402
+from verdict import Verdict  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 RINGS, RING_WIDTH, FIRST_ENTRY = 48, 5, 16
@@ -55,7 +55,7 @@ def main():
     os.makedirs(args.work_dir, exist_ok=True)
     verdict = Verdict("examples.palette")
     example = DrivenExample(args.driven, args.work_dir)
-    try:
+    with failures_recorded(example, verdict):
         verdict.require(example.window("PALETTE") == (WIDTH, HEIGHT),
                         "the window is not 640 by 480")
         # Stopped after drawing the rings, before the first change of colours.
@@ -82,16 +82,7 @@ def main():
         example.command("step 45")
         verdict.check(example.picture() == first, "48 frames on, the window is not as it began")
 
-        example.command("release")
-        example.command("char 27")
-        status, _, err = example.finish()
-        verdict.check(status == 0, f"after a key palette ended with {status}: {err.strip()!r}")
-    except DriverError as error:
-        example.kill()
-        verdict.check(False, str(error))
-    except Stop as stop:
-        example.kill()
-        verdict.check(False, str(stop))
+        end_with_key(example, verdict, "palette", "char 27", "a key")
     return verdict.finish()
 
 
