@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/drawing/window_surface.h"
 #include "platform/gl/osmesa_library.h"
@@ -41,6 +42,9 @@ struct ContextRecord {
 struct Registry {
   std::mutex mutex;
   std::unordered_map<std::uint64_t, std::unique_ptr<ContextRecord>> contexts;
+  // Contexts that exit found current on another thread, which may still render into them: kept
+  // for the rest of the process, and kept reachable so that they are not taken for a leak.
+  std::vector<std::unique_ptr<ContextRecord>> kept_at_exit;
   std::uint64_t last_id = 0;
   bool exit_handler_registered = false;
   // Set at exit, once the contexts are gone: nothing is made any more.
@@ -88,7 +92,7 @@ void TearDownAtExit() {
       osmesa->destroy_context(record->osmesa);
     } else {
       // Current on a thread that may still render into its buffer: both are left as they are.
-      (void)record.release();
+      registry.kept_at_exit.push_back(std::move(record));
     }
   }
   registry.contexts.clear();
