@@ -2,6 +2,7 @@
 system and talks to it: commands on its standard input, one answer a line on a pipe of its own.
 The example stops at its first frame's end and goes on only when told (step, release)."""
 
+import argparse
 import contextlib
 import os
 import subprocess
@@ -10,10 +11,21 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from png_file import write_png  # noqa: E402
-from verdict import Stop  # noqa: E402
+from verdict import Stop, Verdict  # noqa: E402
 
 # A whole run of an example; the driver itself gives up on any one wait after 30 seconds.
 RUN_TIMEOUT = 120.0
+
+
+def start(name):
+    """Reads the arguments every example test takes (the driven example, a work folder), makes the
+    folder, and returns the arguments with the test's verdict, examples.NAME."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--driven", required=True, help=f"the {name} example with the driver")
+    parser.add_argument("--work-dir", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work_dir, exist_ok=True)
+    return args, Verdict(f"examples.{name}")
 
 
 class DriverError(Exception):

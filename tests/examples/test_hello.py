@@ -3,7 +3,6 @@
 square (red, green, blue) and three circles of radius 60 (thin white, thick yellow, dotted
 white); the first key ends it, and it says which key that was."""
 
-import argparse
 import math
 import os
 import sys
@@ -11,8 +10,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DriverError, DrivenExample, save_expected_png, save_png  # noqa: E402
-from verdict import Stop, Verdict  # noqa: E402
+from driven_example import (  # noqa: E402
+    DrivenExample, DriverError, save_expected_png, save_png, start,
+)
+from verdict import Stop  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND = 0x101840  # RGB (16, 24, 64)
@@ -128,12 +129,7 @@ def run(binary, work_dir, ending, check_pictures, verdict):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driven", required=True, help="the hello example with the driver")
-    parser.add_argument("--work-dir", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work_dir, exist_ok=True)
-    verdict = Verdict("examples.hello")
+    args, verdict = start("hello")
     try:
         for i, ending in enumerate(ENDINGS):
             run(args.driven, args.work_dir, ending, i == 0, verdict)

@@ -5,15 +5,15 @@ held; each notch of the wheel away from the user makes them a pixel bigger, towa
 pixel smaller (1 to 40); the right button clears the window; places outside the window are not
 painted. The mouse hook hands the places over; the squares appear in the example's next frame."""
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DrivenExample, end_with_key, failures_recorded, save_expected_png, save_png  # noqa: E402
-from verdict import Verdict  # noqa: E402
+from driven_example import (  # noqa: E402
+    DrivenExample, end_with_key, failures_recorded, save_expected_png, save_png, start,
+)
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND, ORANGE = 0x000000, 0xFF9000
@@ -50,12 +50,7 @@ def check(verdict, example, canvas, when, work_dir):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driven", required=True, help="the mouse example with the driver")
-    parser.add_argument("--work-dir", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work_dir, exist_ok=True)
-    verdict = Verdict("examples.mouse")
+    args, verdict = start("mouse")
     example = DrivenExample(args.driven, args.work_dir)
     canvas = Canvas()
     mouse = example.command  # each mouse command returns once the example's hook has had it

@@ -5,15 +5,15 @@ show, pages 1 and 0 taking turns, and then shown whole. A red box 80 pixels squa
 40 round column 320 bounces 6 pixels a frame between the top and the bottom. The colours are the
 default palette's nearest to the named red and yellow."""
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DrivenExample, end_with_key, failures_recorded, save_png  # noqa: E402
-from verdict import Verdict  # noqa: E402
+from driven_example import (  # noqa: E402
+    DrivenExample, end_with_key, failures_recorded, save_png, start,
+)
 
 WIDTH, HEIGHT = 640, 480
 BLACK, RED, YELLOW = 0x000000, 0xFC0000, 0xFCFC00  # default palette entries 0, 40 and 44
@@ -61,12 +61,7 @@ def check_frame(verdict, picture, frame, box, ball, where, work_dir):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driven", required=True, help="the pages example with the driver")
-    parser.add_argument("--work-dir", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work_dir, exist_ok=True)
-    verdict = Verdict("examples.pages")
+    args, verdict = start("pages")
     # Frames to look at: the first ones, and those round the box's turn at the right edge.
     looked_at = [1, 2, 3, 69, 70, 71, 72]
     expected = positions(looked_at[-1] + 1)

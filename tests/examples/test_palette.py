@@ -3,15 +3,15 @@
 palette entry 16 + i; each frame only the entries change, and every colour moves one ring
 inwards, round the colour wheel (red, yellow, green, cyan, blue, magenta) in 48 frames."""
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DrivenExample, end_with_key, failures_recorded, save_png  # noqa: E402
-from verdict import Verdict  # noqa: E402
+from driven_example import (  # noqa: E402
+    DrivenExample, end_with_key, failures_recorded, save_png, start,
+)
 
 WIDTH, HEIGHT = 640, 480
 RINGS, RING_WIDTH, FIRST_ENTRY = 48, 5, 16
@@ -48,12 +48,7 @@ def ring_colors(verdict, picture, when, work_dir):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driven", required=True, help="the palette example with the driver")
-    parser.add_argument("--work-dir", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work_dir, exist_ok=True)
-    verdict = Verdict("examples.palette")
+    args, verdict = start("palette")
     example = DrivenExample(args.driven, args.work_dir)
     with failures_recorded(example, verdict):
         verdict.require(example.window("PALETTE") == (WIDTH, HEIGHT),

@@ -5,7 +5,6 @@ opaque cell, text starting at, centred on and ending at a guide line, and labels
 eighth of a turn round one point; nothing outside those places. A key or the close box ends it
 with status 0."""
 
-import argparse
 import math
 import os
 import sys
@@ -13,8 +12,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DriverError, DrivenExample, save_png  # noqa: E402
-from verdict import Stop, Verdict  # noqa: E402
+from driven_example import DrivenExample, DriverError, save_png, start  # noqa: E402
+from verdict import Stop  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND = 0x101830  # RGB (16, 24, 48)
@@ -142,12 +141,7 @@ def run(binary, work_dir, ending, check, verdict):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driven", required=True, help="the text example with the driver")
-    parser.add_argument("--work-dir", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.work_dir, exist_ok=True)
-    verdict = Verdict("examples.text")
+    args, verdict = start("text")
     try:
         for i, ending in enumerate(ENDINGS):
             run(args.driven, args.work_dir, ending, i == 0, verdict)
