@@ -167,3 +167,26 @@ def failures_recorded(example, verdict):
     except (DriverError, Stop) as failure:
         example.kill()
         verdict.check(False, str(failure))
+
+
+def run_to_each_ending(args, verdict, title, size, endings, look):
+    """Runs the example once for each ending (a name and the command that ends it, then anything
+    the test keeps with it): checks its window's size, hands the first run's picture, taken where
+    it waits for its key, to look, then sends the command. Returns (ending, status, out, err) of
+    each run; a driver error or a failed requirement is a failed check that ends the runs."""
+    results = []
+    for i, ending in enumerate(endings):
+        example = DrivenExample(args.driven, args.work_dir)
+        try:
+            verdict.require(example.window(title) == size,
+                            f"the window is not {size[0]} by {size[1]}")
+            if i == 0:
+                look(example.picture())
+            example.command("release")
+            example.command(ending[1])
+            results.append((ending, *example.finish()))
+        except (DriverError, Stop) as failure:
+            example.kill()
+            verdict.check(False, str(failure))
+            break
+    return results

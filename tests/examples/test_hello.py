@@ -10,10 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import (  # noqa: E402
-    DrivenExample, DriverError, save_expected_png, save_png, start,
-)
-from verdict import Stop  # noqa: E402
+from driven_example import run_to_each_ending, save_expected_png, save_png, start  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND = 0x101840  # RGB (16, 24, 64)
@@ -110,31 +107,14 @@ ENDINGS = [
 ]
 
 
-def run(binary, work_dir, ending, check_pictures, verdict):
-    name, command, said = ending
-    example = DrivenExample(binary, work_dir)
-    try:
-        verdict.require(example.window("HELLO") == (WIDTH, HEIGHT), "the window is not 640 by 480")
-        if check_pictures:
-            # Stopped where it waits for its key: everything is drawn.
-            check_picture(verdict, example.picture(), work_dir)
-        example.command("release")
-        example.command(command)
-        status, out, err = example.finish()
-    except DriverError as error:
-        example.kill()
-        raise Stop(str(error)) from None
-    verdict.check(status == 0, f"after {name} hello ended with {status}; it said {err.strip()!r}")
-    verdict.check(out.strip() == said, f"after {name} hello said {out.strip()!r}, not {said!r}")
-
-
 def main():
     args, verdict = start("hello")
-    try:
-        for i, ending in enumerate(ENDINGS):
-            run(args.driven, args.work_dir, ending, i == 0, verdict)
-    except Stop as stop:
-        verdict.check(False, str(stop))
+    runs = run_to_each_ending(args, verdict, "HELLO", (WIDTH, HEIGHT), ENDINGS,
+                              lambda picture: check_picture(verdict, picture, args.work_dir))
+    for (name, _, said), status, out, err in runs:
+        verdict.check(status == 0,
+                      f"after {name} hello ended with {status}; it said {err.strip()!r}")
+        verdict.check(out.strip() == said, f"after {name} hello said {out.strip()!r}, not {said!r}")
     return verdict.finish()
 
 

@@ -12,8 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driven_example import DrivenExample, DriverError, save_png, start  # noqa: E402
-from verdict import Stop  # noqa: E402
+from driven_example import run_to_each_ending, save_png, start  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 BACKGROUND = 0x101830  # RGB (16, 24, 48)
@@ -122,31 +121,14 @@ def check_picture(verdict, picture, work_dir):
 ENDINGS = [("a key", "key 27"), ("the close box", "close")]
 
 
-def run(binary, work_dir, ending, check, verdict):
-    name, command = ending
-    example = DrivenExample(binary, work_dir)
-    try:
-        verdict.require(example.window("TEXT") == (WIDTH, HEIGHT), "the window is not 640 by 480")
-        if check:
-            # Stopped where it waits for its key: everything is drawn.
-            check_picture(verdict, example.picture(), work_dir)
-        example.command("release")
-        example.command(command)
-        status, out, err = example.finish()
-    except DriverError as error:
-        example.kill()
-        raise Stop(str(error)) from None
-    verdict.check(status == 0, f"after {name} text ended with {status}; it said {err.strip()!r}")
-    verdict.check(out == "", f"text wrote {out!r}")
-
-
 def main():
     args, verdict = start("text")
-    try:
-        for i, ending in enumerate(ENDINGS):
-            run(args.driven, args.work_dir, ending, i == 0, verdict)
-    except Stop as stop:
-        verdict.check(False, str(stop))
+    runs = run_to_each_ending(args, verdict, "TEXT", (WIDTH, HEIGHT), ENDINGS,
+                              lambda picture: check_picture(verdict, picture, args.work_dir))
+    for (name, _), status, out, err in runs:
+        verdict.check(status == 0,
+                      f"after {name} text ended with {status}; it said {err.strip()!r}")
+        verdict.check(out == "", f"text wrote {out!r}")
     return verdict.finish()
 
 
