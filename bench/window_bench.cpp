@@ -11,9 +11,12 @@
 #include <tavlo/graphics.h>
 #include <tavlo/keys.h>
 
+#include "bench/show_window.h"
 #include "platform/windows/headless/automation.h"
 
 namespace {
+
+using tavlo::bench::OpenBenchWindow;
 
 // The first opening of a process also starts the font catalogue (fontconfig reads its
 // configuration and caches). Meaningful only as the process's first opening: run it alone, with
@@ -25,13 +28,7 @@ void BM_FirstOpenAndCloseCycle(benchmark::State& state) {
       return;
     }
     const auto start = std::chrono::steady_clock::now();
-    std::int16_t driver = tavlo::Driver8Bit;
-    std::int16_t mode = tavlo::Mode640x480;
-    tavlo::OpenGraphics(driver, mode, "BENCH");
-    if (!tavlo::GraphicsOpen()) {
-      state.SkipWithError("OpenGraphics failed");
-      return;
-    }
+    if (!OpenBenchWindow(state, tavlo::Mode640x480)) return;
     tavlo::CloseGraphics();
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -50,13 +47,7 @@ void BM_OpenAndCloseCycle(benchmark::State& state) {
   const bool with_opengl = state.range(0) != 0;
   tavlo::platform::headless::SetOpenGLAllowed(with_opengl);
   for (auto _ : state) {
-    std::int16_t driver = tavlo::Driver8Bit;
-    std::int16_t mode = tavlo::Mode640x480;
-    tavlo::OpenGraphics(driver, mode, "BENCH");
-    if (!tavlo::GraphicsOpen()) {
-      state.SkipWithError("OpenGraphics failed");
-      break;
-    }
+    if (!OpenBenchWindow(state, tavlo::Mode640x480)) break;
     tavlo::CloseGraphics();
   }
   tavlo::platform::headless::SetOpenGLAllowed(true);
@@ -71,13 +62,7 @@ BENCHMARK(BM_OpenAndCloseCycle)
 
 // A character message posted to the window thread until KeyWaiting sees its code.
 void BM_PostedKeyToKeyWaiting(benchmark::State& state) {
-  std::int16_t driver = tavlo::Driver8Bit;
-  std::int16_t mode = tavlo::Mode320x200;
-  tavlo::OpenGraphics(driver, mode, "BENCH");
-  if (!tavlo::GraphicsOpen()) {
-    state.SkipWithError("OpenGraphics failed");
-    return;
-  }
+  if (!OpenBenchWindow(state, tavlo::Mode320x200)) return;
   for (auto _ : state) {
     tavlo::platform::headless::PostChar('k');
     while (!tavlo::KeyWaiting()) {
@@ -93,13 +78,7 @@ BENCHMARK(BM_PostedKeyToKeyWaiting)->Unit(benchmark::kMicrosecond)->UseRealTime(
 // face table is full, which costs the same look-up and a scan of the slots), one that does not,
 // and names never asked before, which the font catalogue cannot answer from memory.
 void BM_InstallFont(benchmark::State& state, std::string_view name) {
-  std::int16_t driver = tavlo::Driver8Bit;
-  std::int16_t mode = tavlo::Mode320x200;
-  tavlo::OpenGraphics(driver, mode, "BENCH");
-  if (!tavlo::GraphicsOpen()) {
-    state.SkipWithError("OpenGraphics failed");
-    return;
-  }
+  if (!OpenBenchWindow(state, tavlo::Mode320x200)) return;
   for (auto _ : state) benchmark::DoNotOptimize(tavlo::InstallFont(name));
   state.SetItemsProcessed(state.iterations());
   tavlo::CloseGraphics();
@@ -108,13 +87,7 @@ BENCHMARK_CAPTURE(BM_InstallFont, present, "Liberation Sans")->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_InstallFont, missing, "No Such Family")->Unit(benchmark::kNanosecond);
 
 void BM_InstallFontOfANewName(benchmark::State& state) {
-  std::int16_t driver = tavlo::Driver8Bit;
-  std::int16_t mode = tavlo::Mode320x200;
-  tavlo::OpenGraphics(driver, mode, "BENCH");
-  if (!tavlo::GraphicsOpen()) {
-    state.SkipWithError("OpenGraphics failed");
-    return;
-  }
+  if (!OpenBenchWindow(state, tavlo::Mode320x200)) return;
   static std::uint64_t counter = 0;
   char name[32];
   for (auto _ : state) {
