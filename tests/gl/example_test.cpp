@@ -19,13 +19,16 @@ namespace {
 class TriangleExampleTest : public GraphicsTest {};
 
 TEST_F(TriangleExampleTest, DrawsOnAPageThenOnTheWindowAndEndsOnKeys) {
-  std::future<int> program = std::async(std::launch::async, gl_triangle::RunTriangleExample);
-  ASSERT_TRUE(platform::headless::WaitForWindow(kPatience, gl_triangle::kCaption).has_value());
-
+  // The expected pictures are made before the program starts. Mesa compiles with LLVM, which
+  // ThreadSanitizer does not see into, and two threads that render for the first time at once
+  // meet in LLVM's lazily made statics: a race that only the sanitizer's blindness reports.
   const auto on_page = RenderedByMesa(
       640, 480, [] { gl_triangle::DrawTriangle(0.0f, 0.0f, 168.0f / 255.0f, true); });
   const auto on_window =
       RenderedByMesa(640, 480, [] { gl_triangle::DrawTriangle(0.0f, 0.0f, 0.0f, false); });
+
+  std::future<int> program = std::async(std::launch::async, gl_triangle::RunTriangleExample);
+  ASSERT_TRUE(platform::headless::WaitForWindow(kPatience, gl_triangle::kCaption).has_value());
 
   // Page 1 is shown once the triangle is on it, in the default palette's entries.
   ASSERT_TRUE(WaitUntil([] { return internal::State().shown_page.load() == 1; }));
