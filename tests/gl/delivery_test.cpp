@@ -11,6 +11,7 @@
 #include "platform/drawing/surface.h"
 #include "platform/gl/picture_delivery.h"
 #include "platform/gl/render_buffer.h"
+#include "tests/gl/nearest_entry.h"
 
 namespace tavlo::platform {
 namespace {
@@ -56,23 +57,6 @@ TEST(RenderBufferTest, RefusesSizesWithoutPixels) {
   EXPECT_EQ(RenderBuffer::Create(1 << 20, 1 << 20), nullptr);
 }
 
-// The first of the nearest entries, computed here on its own.
-std::uint32_t FirstNearest(const std::vector<ColorTableEntry>& table, std::uint32_t word) {
-  std::uint32_t best = 0;
-  long best_distance = -1;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const long dr = long{table[i].red} - long(word >> 16 & 0xFF);
-    const long dg = long{table[i].green} - long(word >> 8 & 0xFF);
-    const long db = long{table[i].blue} - long(word & 0xFF);
-    const long distance = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || distance < best_distance) {
-      best_distance = distance;
-      best = static_cast<std::uint32_t>(i);
-    }
-  }
-  return best;
-}
-
 std::vector<ColorTableEntry> RandomTable(std::mt19937& rng, std::size_t size) {
   std::uniform_int_distribution<int> channel(0, 255);
   std::vector<ColorTableEntry> table(size);
@@ -100,7 +84,7 @@ TEST(NearestEntryFinderTest, AgreesWithAFullSearchAndForgetsAChangedTable) {
       // Asked twice: the second answer comes from the blocks already met.
       for (int pass = 0; pass < 2; ++pass) {
         for (const std::uint32_t w : words) {
-          ASSERT_EQ(finder.Nearest(w), FirstNearest(table, w))
+          ASSERT_EQ(finder.Nearest(w), tavlo::testing::FirstNearestEntry(table, w))
               << "table of " << size << ", colour " << std::hex << w;
         }
       }
@@ -144,7 +128,7 @@ TEST_P(DeliverPictureTest, PutsEachPixelInPlace) {
       // The buffer's first row is the picture's bottom one.
       const std::uint32_t w = picture[static_cast<std::size_t>(kHeight - 1 - y) * c.width + x];
       const std::uint32_t expected =
-          c.bits_per_pixel == 32 ? (w & 0x00FFFFFFu) : FirstNearest(table, w);
+          c.bits_per_pixel == 32 ? (w & 0x00FFFFFFu) : tavlo::testing::FirstNearestEntry(table, w);
       ASSERT_EQ(target->PixelAt(x, y), expected) << "at (" << x << ", " << y << ")";
     }
   }

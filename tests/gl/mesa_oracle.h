@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/drawing/surface.h"
+#include "tests/gl/nearest_entry.h"
 
 namespace tavlo::testing {
 
@@ -78,20 +79,7 @@ inline std::shared_ptr<platform::Surface> NearestEntries(
   picture->SetColorTable(0, table);
   for (int y = 0; y < rgb.height(); ++y) {
     for (int x = 0; x < rgb.width(); ++x) {
-      const std::uint32_t word = rgb.RgbAt(x, y);
-      long best_distance = -1;
-      std::uint32_t best = 0;
-      for (std::size_t i = 0; i < table.size(); ++i) {
-        const long dr = long{table[i].red} - long(word >> 16 & 0xFF);
-        const long dg = long{table[i].green} - long(word >> 8 & 0xFF);
-        const long db = long{table[i].blue} - long(word & 0xFF);
-        const long distance = dr * dr + dg * dg + db * db;
-        if (best_distance < 0 || distance < best_distance) {
-          best_distance = distance;
-          best = static_cast<std::uint32_t>(i);
-        }
-      }
-      picture->SetPixelAt(x, y, best);
+      picture->SetPixelAt(x, y, FirstNearestEntry(table, rgb.RgbAt(x, y)));
     }
   }
   return picture;
