@@ -284,12 +284,16 @@ std::int32_t PaintingSteps(GraphicsState& state, pf::WindowHandle window) {
     return 0;
   }
   if (state.clip_region) state.window_dc->SelectClipRegion({});
-  pf::BeginPaint(window);
+  // What BeginPaint validates may have grown since the area was read above, while this thread
+  // waited for the lock (a flip asks for the whole window): all of it is painted now, or the
+  // part validated but not copied would never be. The shown page is read after it for the same
+  // reason: a flip stores the number before it asks for the paint.
+  const pf::Rect validated = pf::Union(*update, pf::BeginPaint(window));
 
   // One column and one row more than the update area; the copy clips them away at the edge.
   const std::uint16_t shown = state.shown_page.load();
   const pf::Rect area =
-      pf::Union(pf::Rect{update->left, update->top, update->right + 1, update->bottom + 1},
+      pf::Union(pf::Rect{validated.left, validated.top, validated.right + 1, validated.bottom + 1},
                 state.page_surfaces[shown]->TakeChanged());
   const pf::Point source_at{area.left, area.top};
   if (state.draw_page.load() == shown) {

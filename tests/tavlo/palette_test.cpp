@@ -13,6 +13,7 @@
 #include <tavlo/graphics.h>
 
 #include "platform/base/color.h"
+#include "platform/windows/window_system.h"
 #include "testing/inspect.h"
 #include "tests/support/graphics_fixture.h"
 #include "tests/tavlo/drawing_helpers.h"
@@ -353,6 +354,28 @@ TEST_F(PaletteTest, BoxOnAHiddenPageShowsOnlyWhenItsPageIsShown) {
   // Now draw page and shown page agree again: drawing shows at once.
   FillBox(30, 30, 30, 30);
   EXPECT_EQ(Window()->RgbAt(30, 30), 0xa80000u);
+}
+
+// The window thread reads the area waiting to be painted before it waits for the library's lock.
+// A flip that arrives in between asks for the whole window: that request must not be lost to the
+// smaller paint already under way.
+TEST_F(PaletteTest, AFlipArrivingWhileAPaintWaitsRepaintsTheWholeWindow) {
+  OpenOrFail(Driver8Bit, Mode320x200);
+  SetFill(FillSolid, 4);
+  FillBox(0, 0, kWidth - 1, kHeight - 1);
+  auto red = Picture(kWidth, kHeight, 32, 0);
+  Paint(*red, 0, 0, kWidth - 1, kHeight - 1, 0xa80000);
+  ASSERT_TRUE(WindowBecomes(*red, "page_zero_shown"));
+
+  auto& state = internal::State();
+  {
+    std::lock_guard lock(state.lock);
+    ASSERT_TRUE(platform::InvalidateRect(state.window, platform::Rect{0, 0, 1, 1}, false));
+    // Long enough for the window thread to take that one pixel's paint and wait for the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SetShownPage(1);
+  }
+  EXPECT_TRUE(WindowBecomes(*Picture(kWidth, kHeight, 32, 0), "page_one_shown"));
 }
 
 TEST_F(PaletteTest, HiddenPagesCatchUpWithPaletteChangesWhenDrawnOn) {
